@@ -3,6 +3,7 @@
 # tk_start_display (an Xvfb of our own unless DISPLAY is set), tk_stop_display.
 
 TK_WINE_ROOT=${TK_WINE_ROOT:-/tmp/tk560-wine-$(id -u)}
+mkdir -p "$TK_WINE_ROOT"
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEARCH=win32
 # An English system locale: the log file's month names and the date pictures follow it.
