@@ -57,7 +57,8 @@ ZkaScript::Answer ZkaFake::next(const std::string& entry) {
 
 void ZkaFake::report(const ZkaScript::Answer& answer, std::uint32_t* errorLength, std::uint8_t* errorBytes) {
     if (answer.leavesError) return;
-    std::memcpy(errorBytes, answer.error.data(), std::min(answer.error.size(), kAreaSize));
+    // An answer without bytes has no data to copy from (its data() may be null).
+    if (!answer.error.empty()) std::memcpy(errorBytes, answer.error.data(), std::min(answer.error.size(), kAreaSize));
     *errorLength = answer.reportedLength.value_or(static_cast<std::uint32_t>(answer.error.size()));
 }
 
