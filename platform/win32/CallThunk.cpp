@@ -1,8 +1,10 @@
 #include "CallThunk.h"
 
-#if !defined(__i386__)
-#error "the call frame below is written for 32-bit x86"
-#endif
+#include <array>
+#include <cstdlib>
+#include <utility>
+
+#if defined(__i386__)
 
 extern "C" std::uint32_t tkCallRestoringStack(const void* entry, const std::uint32_t* arguments,
                                               std::uint32_t count);
@@ -40,8 +42,47 @@ _tkCallRestoringStack:
 
 namespace platform::win32 {
 
-std::uint32_t callAnyConvention(const void* entry, std::initializer_list<std::uint32_t> arguments) {
+std::uint32_t callAnyConvention(const void* entry, std::initializer_list<CallArgument> arguments) {
+    if (arguments.size() > kMaxCallArguments) std::abort();
     return tkCallRestoringStack(entry, arguments.begin(), static_cast<std::uint32_t>(arguments.size()));
 }
 
 }  // namespace platform::win32
+
+#elif defined(__x86_64__)
+
+namespace platform::win32 {
+namespace {
+
+template <std::size_t Index>
+using Slot = CallArgument;
+
+// Calls entry as a function of sizeof...(Index) pointer-sized arguments.
+template <std::size_t... Index>
+std::uint32_t callWith(const void* entry, const CallArgument* arguments, std::index_sequence<Index...>) {
+    using Entry = CallArgument (*)(Slot<Index>...);
+    const auto function = reinterpret_cast<Entry>(const_cast<void*>(entry));
+    return static_cast<std::uint32_t>(function(arguments[Index]...));
+}
+
+template <std::size_t... Count>
+constexpr auto callTable(std::index_sequence<Count...>) {
+    using Caller = std::uint32_t (*)(const void*, const CallArgument*);
+    return std::array<Caller, sizeof...(Count)>{+[](const void* entry, const CallArgument* arguments) {
+        return callWith(entry, arguments, std::make_index_sequence<Count>{});
+    }...};
+}
+
+}  // namespace
+
+std::uint32_t callAnyConvention(const void* entry, std::initializer_list<CallArgument> arguments) {
+    static constexpr auto callers = callTable(std::make_index_sequence<kMaxCallArguments + 1>{});
+    if (arguments.size() > kMaxCallArguments) std::abort();
+    return callers[arguments.size()](entry, arguments.begin());
+}
+
+}  // namespace platform::win32
+
+#else
+#error "outside calls are written for 32-bit x86 and x64"
+#endif

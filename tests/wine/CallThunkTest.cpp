@@ -1,5 +1,6 @@
-// The call frame for outside entry points: arguments arrive in order and the caller's stack is the same
-// after the call, whether the entry point removes its arguments (stdcall) or leaves them (cdecl).
+// The call frame for outside entry points: arguments arrive in order and whole. On 32-bit x86 the
+// caller's stack is the same after the call, whether the entry point removes its arguments (stdcall)
+// or leaves them (cdecl); x64 has one convention.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@ namespace {
 
 using platform::win32::callAnyConvention;
 
+#if defined(__i386__)
 std::vector<std::uintptr_t> frames;  // where each entry point found its frame
 
 #define RECORD_FRAME() frames.push_back(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)))
@@ -60,6 +62,28 @@ TEST(CallThunk, EitherConventionLeavesTheCallersStackAsItWas) {
         ASSERT_EQ(50u, frames.size());
         for (std::uintptr_t frame : frames) EXPECT_EQ(frames.front(), frame);
     }
+}
+
+#endif
+
+std::uintptr_t seen[8];
+
+extern "C" __attribute__((noinline)) std::uint32_t keepEight(std::uintptr_t a, std::uintptr_t b, std::uintptr_t c,
+                                                             std::uintptr_t d, std::uintptr_t e, std::uintptr_t f,
+                                                             std::uintptr_t g, std::uintptr_t h) {
+    const std::uintptr_t all[] = {a, b, c, d, e, f, g, h};
+    for (int i = 0; i < 8; ++i) seen[i] = all[i];
+    return 0x5A5A5A5A;
+}
+
+TEST(CallThunk, EightArgumentsArriveInOrderAndPointersWhole) {
+    char text[] = "x";
+    const std::uintptr_t wide = static_cast<std::uintptr_t>(0xFEDCBA9876543210ull);  // cut to 32 bits on i686
+    const std::uintptr_t sent[8] = {1, platform::win32::asArgument(text), wide, 4, 5, 6, 7, 8};
+    EXPECT_EQ(0x5A5A5A5Au, callAnyConvention(reinterpret_cast<const void*>(&keepEight),
+                                             {sent[0], sent[1], sent[2], sent[3], sent[4], sent[5], sent[6], sent[7]}));
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(sent[i], seen[i]) << "argument " << i;
+    EXPECT_EQ(text, reinterpret_cast<char*>(seen[1]));
 }
 
 }  // namespace
