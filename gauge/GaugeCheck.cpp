@@ -3,6 +3,7 @@
 #include "probe/reader/CardConnection.h"
 #include "probe/reader/PnpEnumeration.h"
 #include "probe/reader/ReaderList.h"
+#include "platform/TextCase.h"
 #include "probe/reader/VendorRequests.h"
 
 namespace gauge {
@@ -13,8 +14,8 @@ using Outcome = cardreader::ReaderListing::Outcome;
 
 template <class... Args>
 void setPrinted(TextPair& pair, const Text& text, Args... args) {
-    pair.english = probe::format(text.english, args...);
-    pair.german = probe::format(text.german, args...);
+    pair.english = tk::format(text.english, args...);
+    pair.german = tk::format(text.german, args...);
 }
 
 void markSeen(GaugeState& state, ReaderKind kind) {
@@ -102,12 +103,6 @@ void detectReaders(const GaugePorts& ports, GaugeState& state) {
     context.cancelAndRelease();
 }
 
-std::string upperCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 // Windows 98 and ME: Plug and Play may know a reader that the resource manager has not taken up
 // yet; only a reboot helps then.
 void checkPlugAndPlay(platform::Registry& registry, GaugeState& state) {
@@ -118,7 +113,7 @@ void checkPlugAndPlay(platform::Registry& registry, GaugeState& state) {
     state.usbReaderSeen = false;
     state.serialReaderSeen = false;
     for (const std::string& value : cardreader::readPnpHardwareKeys(registry)) {
-        const std::string upper = upperCase(value);
+        const std::string upper = platform::upperCase(value);
         for (const HardwareIdEntry& hardwareId : kHardwareIds) {
             if (upper.find(hardwareId.id) == std::string::npos) continue;
             markSeen(state, hardwareId.kind);
@@ -142,12 +137,12 @@ void appendFirmwareText(TextPair& text, const ReaderEntry& entry, const cardread
     const unsigned major = reply.firmwareMajor();
     const unsigned minor = reply.firmwareMinor();
     if (major == requiredMajor && minor == requiredMinor) {
-        text.english += probe::format(texts::kRequiredFirmware.english, entry.label, requiredMajor, requiredMinor);
-        text.german += probe::format(texts::kRequiredFirmware.german, entry.label, requiredMajor, requiredMinor);
+        text.english += tk::format(texts::kRequiredFirmware.english, entry.label, requiredMajor, requiredMinor);
+        text.german += tk::format(texts::kRequiredFirmware.german, entry.label, requiredMajor, requiredMinor);
     } else {
         text.english +=
-            probe::format(texts::kOtherFirmware.english, entry.label, major, minor, requiredMajor, requiredMinor);
-        text.german += probe::format(texts::kOtherFirmware.german, entry.label, major, minor, requiredMajor, requiredMinor);
+            tk::format(texts::kOtherFirmware.english, entry.label, major, minor, requiredMajor, requiredMinor);
+        text.german += tk::format(texts::kOtherFirmware.german, entry.label, major, minor, requiredMajor, requiredMinor);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "InstallationTexts.h"
+#include "platform/TextCase.h"
 
 namespace probe {
 namespace {
@@ -14,11 +15,7 @@ constexpr std::uint32_t kRegistryBuffer = 260;
 constexpr std::size_t kMaxEntries = 20;
 constexpr std::uint32_t kModuleBuffer = 260;
 
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
+using platform::lowerCase;
 
 // The first "Inst*.ini" beside the program whose name really ends in ".ini" (the wildcard alone
 // also finds "Inst1.inix").

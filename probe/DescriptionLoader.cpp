@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/TextCase.h"
+
 namespace probe {
 namespace {
 
@@ -19,11 +21,7 @@ constexpr std::size_t kHardwareIdLimit = 511;
 constexpr std::size_t kDriverFileLimit = 249;
 constexpr std::size_t kServerNameLimit = 49;
 
-bool sameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
+bool sameName(const std::string& a, const std::string& b) { return platform::sameIgnoringCase(a, b); }
 
 std::string cut(const std::string& text, std::size_t limit) { return text.substr(0, limit); }
 

@@ -4,15 +4,13 @@
 #include <cctype>
 
 #include "InstallationTexts.h"
+#include "platform/TextCase.h"
 
 namespace probe {
 
 std::string upperExtension(const std::string& name) {
     const auto dot = name.find_last_of('.');
-    std::string extension = dot == std::string::npos ? name : name.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return extension;
+    return platform::upperCase(dot == std::string::npos ? name : name.substr(dot + 1));
 }
 
 std::string versionText(const platform::FixedFileVersion& version) {

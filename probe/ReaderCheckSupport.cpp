@@ -4,17 +4,10 @@
 #include <cctype>
 
 #include "ReaderCheckTexts.h"
+#include "platform/TextCase.h"
 
 namespace probe {
-namespace {
-
-std::string upperCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
-}  // namespace
+using platform::upperCase;
 
 const std::string& recordName(const ReaderDescription& description, int index) {
     static const std::string none;

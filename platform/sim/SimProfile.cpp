@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/TextCase.h"
+
 namespace platform::sim {
 
 struct SimProfile::Parsed {
@@ -68,11 +70,7 @@ std::vector<Section> parse(std::string_view content) {
     return sections;
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
+bool sameName(std::string_view a, std::string_view b) { return platform::sameIgnoringCase(a, b); }
 
 // Only the first section of a name counts; a later one of the same name is never read.
 const Section* findSection(const std::vector<Section>& sections, std::string_view name) {

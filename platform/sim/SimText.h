@@ -1,15 +1,11 @@
 #pragma once
-#include <algorithm>
-#include <cctype>
 #include <string>
+
+#include "platform/TextCase.h"
 
 namespace platform::sim {
 
 // Windows compares names without regard to (ASCII) case.
-inline std::string foldCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
+inline std::string foldCase(std::string text) { return platform::lowerCase(std::move(text)); }
 
 }  // namespace platform::sim
