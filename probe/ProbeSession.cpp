@@ -33,8 +33,11 @@ void ProbeSession::initialise() {
     description.primaryRecordCount = description.readerRecordCount;
     if (!state.secondaryDescriptionPath.empty()) {
         loadDescription(description, platform_.profile, state.secondaryDescriptionPath);
-        const int index = std::min(description.primaryRecordCount, kMaxReaderRecords - 1);
-        state.secondaryReaderName = description.records[index].ReaderName;
+        // The first record the secondary file added; when the primary file filled the table there
+        // is none, and no primary reader may pass for a secondary one.
+        const int index = description.primaryRecordCount;
+        state.secondaryReaderName =
+            index < description.readerRecordCount ? description.records[index].ReaderName : std::string();
     }
     runTestSequence();
 }

@@ -273,6 +273,25 @@ TEST(DescriptionAtInitialisation, LoadsBothFilesAndNamesTheSecondaryReader) {
                                                "not installed!"));
 }
 
+TEST(DescriptionAtInitialisation, PrimaryFileFillingTheTableLeavesNoSecondaryReader) {
+    testing::ProbeFixture f;
+    std::string full = "[ReaderProperties]\nReaderEntriesCount=10\n";
+    for (int i = 1; i <= 10; ++i)
+        full += "[ReaderProperties" + std::to_string(i) + "]\nReaderName=Primary " + std::to_string(i) + "\n";
+    f.machine.files.addFile("C:\\Setup\\inst360.ini", full);
+    f.machine.files.addFile("C:\\Setup\\inst160.ini",
+                            "[ReaderProperties]\nReaderEntriesCount=1\n[ReaderProperties1]\nReaderName=Kavrin TK160\n");
+    ProbeState& state = f.session.state;
+    state.primaryDescriptionPath = "C:\\Setup\\inst360.ini";
+    state.secondaryDescriptionPath = "C:\\Setup\\inst160.ini";
+
+    f.session.initialise();
+
+    EXPECT_EQ(10, state.description.primaryRecordCount);
+    EXPECT_EQ("Primary 10", state.description.records[9].ReaderName);
+    EXPECT_EQ("", state.secondaryReaderName);
+}
+
 TEST(DescriptionAtInitialisation, NoSecondaryFileNoSecondaryReader) {
     testing::ProbeFixture f;
     f.machine.files.addFile("C:\\TK560\\Inst360.ini", kTk560);
