@@ -1,7 +1,9 @@
 #include "ProbeStartup.h"
 
-#include <algorithm>
-#include <cctype>
+#include "DescriptionChoice.h"
+#include "FirmwareHandOff.h"
+#include "WindowsVersionStep.h"
+#include "platform/TextCase.h"
 
 namespace probe {
 
@@ -12,10 +14,25 @@ std::string programDirectory(platform::SystemInfo& system) {
 }
 
 Language languageFromArguments(const std::string& arguments) {
-    std::string upper = arguments;
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return upper.find("-D") != std::string::npos ? Language::German : Language::English;
+    return platform::upperCase(arguments).find("-D") != std::string::npos ? Language::German : Language::English;
+}
+
+StartupAction decideStartup(ProbeEnv& env, const std::string& arguments) {
+    ProbeState& state = env.state;
+    state.moduleDirectory = programDirectory(env.platform.system);
+    state.language = languageFromArguments(arguments);
+
+    const DescriptionChoiceResult choice = chooseDescription(env.platform, state.moduleDirectory);
+    if (!choice.proceed) return StartupAction::End;
+    state.run.zkaTestWanted = choice.zkaTestWanted;
+    state.primaryDescriptionPath = choice.primaryPath;
+    state.secondaryDescriptionPath = choice.secondaryPath;
+
+    state.interactiveMode = false;
+    state.run.osFamily = queryOsFamily(env.platform.system);
+    if (state.run.osFamily != 1 && checkFirmwareCompatibility(env)) return StartupAction::HandOff;
+    state.interactiveMode = true;
+    return StartupAction::Interactive;
 }
 
 }  // namespace probe

@@ -99,6 +99,45 @@ TEST(ProbeStartup, ProgramDirectoryIsCutAtTheLastBackslash) {
     EXPECT_EQ("C:\\Program Files\\TK560", programDirectory(system));
 }
 
+TEST(ProbeStartup, DecisionFollowsTheDescriptionTheSystemAndTheLauncher) {
+    struct Case {
+        const char* what;
+        bool description;
+        unsigned major;  // 4: NT 4.0, 5: Windows 2000 or later
+        int launcherExit;  // -1: no launcher
+        StartupAction action;
+        std::size_t launcherStarts;
+    } cases[] = {
+        {"no description file", false, 5, 1, StartupAction::End, 0},
+        {"launcher asks for the update", true, 5, 1, StartupAction::HandOff, 1},
+        {"launcher finds the firmware fitting", true, 5, 0, StartupAction::Interactive, 1},
+        {"no launcher", true, 5, -1, StartupAction::Interactive, 0},
+        {"NT 4.0 never asks the launcher", true, 4, 1, StartupAction::Interactive, 0},
+    };
+    for (const Case& c : cases) {
+        testing::ProbeFixture f;
+        f.machine.system.moduleFile = "C:\\Reader\\Probe\\TK560Probe.exe";
+        f.machine.system.version.majorVersion = c.major;
+        f.machine.system.version.minorVersion = 0;
+        if (c.description) f.machine.files.addFile("C:\\Reader\\Probe\\Inst360.ini", "[ReaderProperties]\n");
+        if (c.launcherExit >= 0)
+            f.machine.processes.addProgram("C:\\Reader\\USBDFU\\Romloader.exe", std::uint32_t(c.launcherExit));
+        f.machine.dialogs.answers.push_back(MessageAnswer::Ok);
+        ProbeEnv env = f.env();
+
+        EXPECT_EQ(c.action, decideStartup(env, "/x -d")) << c.what;
+
+        const ProbeState& state = f.session.state;
+        EXPECT_EQ(c.launcherStarts, f.machine.processes.starts.size()) << c.what;
+        EXPECT_EQ(c.action == StartupAction::Interactive, state.interactiveMode) << c.what;
+        EXPECT_EQ(Language::German, state.language) << c.what;
+        EXPECT_EQ("C:\\Reader\\Probe", state.moduleDirectory) << c.what;
+        if (c.description) EXPECT_EQ("C:\\Reader\\Probe\\Inst360.ini", state.primaryDescriptionPath) << c.what;
+        if (c.action != StartupAction::End) EXPECT_EQ(c.major == 4 ? 1 : 2, state.run.osFamily) << c.what;
+        EXPECT_TRUE(f.machine.shell.opened.empty()) << c.what;  // the hand-off itself is the window's
+    }
+}
+
 TEST(ProbeSession, AboutVersionLine) {
     platform::sim::SimFileSystem files;
     files.addVersionedFile("C:\\p.exe", 2, 5, 10, 3);
