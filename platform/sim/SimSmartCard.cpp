@@ -77,6 +77,10 @@ ScardResult SimSmartCard::listReaders(ScardContext context, char* buffer, std::u
     if (buffer && length >= list.size()) std::memcpy(buffer, list.data(), list.size());
     const bool fits = !buffer || length >= list.size();
     length = static_cast<std::uint32_t>(list.size());
+    if (!buffer && !arrivals.empty()) {
+        readers.push_back(std::move(arrivals.front()));
+        arrivals.pop_front();
+    }
     return fits ? kScardSuccess : kScardEInsufficientBuffer;
 }
 

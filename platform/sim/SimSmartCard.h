@@ -47,6 +47,9 @@ public:
     SimReader* reader(const std::string& name);
 
     std::vector<SimReader> readers;  // listed in this order
+    // Readers that arrive while the list is read: each successful length query is followed by the
+    // arrival of the next one, so the read with the length just answered finds the list grown.
+    std::deque<SimReader> arrivals;
     ScardResult establishResult = kScardSuccess;
     ScardResult lengthQueryResult = kScardSuccess;
     ScardResult readResult = kScardSuccess;

@@ -88,6 +88,13 @@ bool apply(const std::string& line, SimSmartCard& into, SimReader*& reader) {
         reader = &into.readers.back();
         return true;
     }
+    if (keyword == "arriving-reader") {
+        const std::string name = restOf(line, keyword);
+        if (name.empty()) return false;
+        into.arrivals.push_back(SimReader{name, {}, {}, {}, {}});
+        reader = &into.arrivals.back();
+        return true;
+    }
     if (reader == nullptr) return false;
     if (keyword == "connect") {
         ScardResult code = 0;

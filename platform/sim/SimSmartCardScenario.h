@@ -10,6 +10,8 @@
 //   raw-length <n>               the length the query reports for raw-list
 //   raw-read-length <n>          the length the read reports for raw-list
 //   reader <name>                a reader, listed in this order; the lines below belong to it
+//   arriving-reader <name>       a reader that arrives right after the next length query of the
+//                                list (one per query, in this order); the lines below belong to it
 //   connect direct|shared <code> result of its connects in that share mode
 //   connect-next <code>...       results of its next connects, in order, whatever the share mode
 //   reply <control> <hex bytes>  answer to a control code, e.g. reply 0x312004 00 00 00 00 02 03 05 10 00 00 00 00

@@ -20,9 +20,13 @@ void splitReaderList(const char* list, std::size_t length, ReaderListing& into) 
     into.damaged = true;
 }
 
-ReaderListing listReaders(const ServiceContext& context) {
+namespace {
+
+// One length query and one read. `grew` tells that the list grew in between.
+ReaderListing listOnce(const ServiceContext& context, bool& grew) {
     using Outcome = ReaderListing::Outcome;
     ReaderListing listing;
+    grew = false;
     platform::SmartCard& service = context.service();
     std::uint32_t length = 0;
     platform::ScardResult result = service.listReaders(context.handle(), nullptr, length);
@@ -52,10 +56,20 @@ ReaderListing listReaders(const ServiceContext& context) {
     if (result != platform::kScardSuccess) {
         listing.outcome = Outcome::ReadFailed;
         listing.code = result;
+        grew = result == platform::kScardEInsufficientBuffer;
         return listing;
     }
     splitReaderList(buffer.data(), std::min<std::size_t>(written, buffer.size()), listing);
     if (written > buffer.size()) listing.damaged = true;
+    return listing;
+}
+
+}  // namespace
+
+ReaderListing listReaders(const ServiceContext& context) {
+    bool grew = false;
+    ReaderListing listing = listOnce(context, grew);
+    for (int attempt = 2; grew && attempt <= kListingAttempts; ++attempt) listing = listOnce(context, grew);
     return listing;
 }
 

@@ -12,6 +12,9 @@ namespace cardreader {
 constexpr std::size_t kMaxReaderNameLength = 255;
 // A list longer than this is refused like a failed allocation; a real one holds a few names.
 constexpr std::uint32_t kMaxReaderListLength = 1u << 20;
+// A reader that arrives between the length query and the read makes the read answer "insufficient
+// buffer"; the listing then starts again with a new length query, this many times in all.
+constexpr int kListingAttempts = 4;
 
 struct ReaderListing {
     enum class Outcome {

@@ -1,5 +1,7 @@
 // The shared smart-card helpers: vendor requests and reply decoding, the reader list, context and
 // card ownership.
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -154,6 +156,30 @@ TEST_F(ReaderServiceTest, FailedListingsTellWhichStepFailed) {
         EXPECT_EQ(c.outcome, listing.outcome) << c.what;
         EXPECT_EQ(c.code, listing.code) << c.what;
         EXPECT_TRUE(listing.names.empty()) << c.what;
+    }
+}
+
+TEST_F(ReaderServiceTest, ReadersArrivingWhileTheListIsReadMakeItStartAgain) {
+    using Outcome = ReaderListing::Outcome;
+    // arrivals: readers arriving after each length query; the last attempt's read still finds the list grown
+    // when there are as many arrivals as attempts.
+    for (const int arrivals : {1, kListingAttempts - 1, kListingAttempts}) {
+        SimSmartCard sim;
+        sim.addReader("Kavrin TK560 USB 0");
+        std::vector<std::string> expected{"Kavrin TK560 USB 0"};
+        for (int i = 1; i <= arrivals; ++i) {
+            sim.arrivals.push_back(platform::sim::SimReader{"Arrived " + std::to_string(i), {}, {}, {}, {}});
+            if (i < kListingAttempts) expected.push_back("Arrived " + std::to_string(i));
+        }
+        ServiceContext context(sim);
+        context.establish(platform::kScardScopeSystem);
+        const ReaderListing listing = listReaders(context);
+        const bool settles = arrivals < kListingAttempts;
+        EXPECT_EQ(settles ? Outcome::Listed : Outcome::ReadFailed, listing.outcome) << arrivals;
+        EXPECT_EQ(settles ? platform::kScardSuccess : platform::kScardEInsufficientBuffer, listing.code) << arrivals;
+        if (settles) EXPECT_EQ(expected, listing.names) << arrivals;
+        const auto queries = std::count(sim.calls.begin(), sim.calls.end(), "SCardListReadersA(null)");
+        EXPECT_EQ(settles ? arrivals + 1 : kListingAttempts, queries) << arrivals;
     }
 }
 

@@ -58,6 +58,18 @@ TEST(SmartCardScenario, ReadsAMisbehavingListWithEscapes) {
     EXPECT_EQ(kScardEInsufficientBuffer, sim.readResult);
 }
 
+TEST(SmartCardScenario, ReadsArrivingReaders) {
+    SimSmartCard sim;
+    std::string error;
+    ASSERT_TRUE(sim::loadSmartCardScenario("reader A\narriving-reader B\n  reply 0x312004 01 02\nreader C\n", sim, error))
+        << error;
+    ASSERT_EQ(2u, sim.readers.size());
+    EXPECT_EQ("C", sim.readers[1].name);
+    ASSERT_EQ(1u, sim.arrivals.size());
+    EXPECT_EQ("B", sim.arrivals[0].name);
+    EXPECT_EQ(std::string("\x01\x02"), sim.arrivals[0].replies.at(0x312004).bytes);
+}
+
 TEST(SmartCardScenario, NamesTheLineItCannotRead) {
     const std::pair<const char*, const char*> cases[] = {
         {"reply 0x312004 00\n", "line 1: reply 0x312004 00"},  // before any reader
