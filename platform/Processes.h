@@ -11,8 +11,8 @@ namespace platform {
 class Process {
 public:
     virtual ~Process() = default;
-    // Waits without time limit until the program has ended.
-    virtual void wait() = 0;
+    // Waits at most `milliseconds` for the program to end (WaitForSingleObject); true when it has.
+    virtual bool wait(std::uint32_t milliseconds) = 0;
     // GetExitCodeProcess; nullopt when the platform refuses it.
     virtual std::optional<std::uint32_t> exitCode() = 0;
 };

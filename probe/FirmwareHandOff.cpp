@@ -20,6 +20,9 @@ constexpr const char* kLauncherFile = "Romloader.exe";
 constexpr const char* kCheckSwitch = " -CHECK";
 constexpr const char* kGermanSwitch = "-D";
 constexpr std::uint32_t kUpdateNeeded = 1;
+// The launcher answers at start-up, before any window exists: one that hangs must not leave the user
+// with nothing on screen and no way out.
+constexpr std::uint32_t kLauncherAnswerMs = 60000;
 
 // "USBDFU" beside the program's folder; none when that folder has no parent.
 std::optional<std::string> launcherFolder(const std::string& moduleDirectory) {
@@ -37,7 +40,8 @@ bool checkFirmwareCompatibility(ProbeEnv& env) {
     const std::string commandLine = "\"" + *folder + "\\" + kLauncherFile + "\"" + kCheckSwitch;
     const auto launcher = env.platform.processes.start("", commandLine);
     if (!launcher) return false;
-    launcher->wait();
+    // Past the limit the answer counts as "no update needed"; the launcher is left running.
+    if (!launcher->wait(kLauncherAnswerMs)) return false;
     return launcher->exitCode().value_or(0) == kUpdateNeeded;
 }
 

@@ -10,18 +10,24 @@ constexpr std::intptr_t kShellFileNotFound = 2;
 
 class SimProcess : public Process {
 public:
-    SimProcess(std::uint32_t exitCode, bool exitCodeFails, int& waits)
-        : exitCode_(exitCode), exitCodeFails_(exitCodeFails), waits_(waits) {}
-    void wait() override { ++waits_; }
+    SimProcess(std::uint32_t exitCode, bool hangs, bool exitCodeFails, SimProcesses& processes)
+        : exitCode_(exitCode), hangs_(hangs), exitCodeFails_(exitCodeFails), processes_(processes) {}
+    bool wait(std::uint32_t milliseconds) override {
+        ++processes_.waits;
+        processes_.waitLimits.push_back(milliseconds);
+        return !hangs_;
+    }
     std::optional<std::uint32_t> exitCode() override {
         if (exitCodeFails_) return std::nullopt;
-        return exitCode_;
+        return hangs_ ? kStillActive : exitCode_;
     }
 
 private:
+    static constexpr std::uint32_t kStillActive = 259;
     std::uint32_t exitCode_;
+    bool hangs_;
     bool exitCodeFails_;
-    int& waits_;
+    SimProcesses& processes_;
 };
 
 bool hasExtension(const std::string& path) {
@@ -33,6 +39,11 @@ bool hasExtension(const std::string& path) {
 
 void SimProcesses::addProgram(const std::string& path, std::uint32_t exitCode) {
     programs_[foldCase(path)] = {path, exitCode};
+}
+
+void SimProcesses::addHangingProgram(const std::string& path) {
+    addProgram(path, 0);
+    hanging_.insert(foldCase(path));
 }
 
 std::string SimProcesses::programAt(const std::string& path) const {
@@ -63,7 +74,8 @@ std::unique_ptr<Process> SimProcesses::start(const std::string& applicationName,
         applicationName.empty() ? programFromCommandLine(commandLine) : programAt(applicationName);
     if (program.empty()) return nullptr;
     starts.push_back({program, commandLine, files_.currentDirectory(260)});
-    return std::make_unique<SimProcess>(programs_.at(foldCase(program)).second, exitCodeFails, waits);
+    const std::string folded = foldCase(program);
+    return std::make_unique<SimProcess>(programs_.at(folded).second, hanging_.count(folded) > 0, exitCodeFails, *this);
 }
 
 std::intptr_t SimShell::open(const std::string& file, const std::string& parameters, const std::string& directory,

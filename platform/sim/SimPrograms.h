@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ public:
     std::unique_ptr<Process> start(const std::string& applicationName, const std::string& commandLine) override;
 
     void addProgram(const std::string& path, std::uint32_t exitCode);
+    // A program that never ends: every wait runs out, its exit code reads STILL_ACTIVE (259).
+    void addHangingProgram(const std::string& path);
     // The program at path as placed, or empty when there is none.
     std::string programAt(const std::string& path) const;
 
@@ -29,6 +32,7 @@ public:
     };
     std::vector<Start> starts;
     int waits = 0;
+    std::vector<std::uint32_t> waitLimits;  // the time limit of each wait, in milliseconds
     bool exitCodeFails = false;  // GetExitCodeProcess refuses
 
 private:
@@ -36,6 +40,7 @@ private:
 
     SimFileSystem& files_;
     std::map<std::string, std::pair<std::string, std::uint32_t>> programs_;  // folded path -> path, exit code
+    std::set<std::string> hanging_;                                          // folded paths
 };
 
 // Opens files through the simulated programs: an existing program is started in `directory`.

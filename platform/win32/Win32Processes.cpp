@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ScopedHandle.h"
+#include "Scoped.h"
 
 namespace platform::win32 {
 namespace {
@@ -13,7 +13,9 @@ class Win32Process : public Process {
 public:
     Win32Process(HANDLE process, HANDLE thread) : process_(process), thread_(thread) {}
 
-    void wait() override { WaitForSingleObject(process_.get(), INFINITE); }
+    bool wait(std::uint32_t milliseconds) override {
+        return WaitForSingleObject(process_.get(), milliseconds) == WAIT_OBJECT_0;
+    }
     std::optional<std::uint32_t> exitCode() override {
         DWORD code = 0;
         if (!GetExitCodeProcess(process_.get(), &code)) return std::nullopt;

@@ -3,6 +3,8 @@
 // script named by TK_ROMLOADER_SCRIPT gives:
 //   exit CODE [PROGRAM]   the exit code; with PROGRAM only for the copy at that full path
 //   log PATH              where the starts are logged (default: the script's path with ".log")
+//   hang SECONDS          a launcher that does not answer: after logging its start it waits that long
+//                         before it ends (only when started with -CHECK)
 // Without a matching exit line the exit code is 0.
 #include <windows.h>
 
@@ -27,10 +29,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const standin::Script script = standin::readScript("TK_ROMLOADER_SCRIPT");
     std::string log;
     DWORD exitCode = 0;
+    DWORD hangSeconds = 0;
     bool chosen = false;
     for (const platform::sim::ScriptLine& line : platform::sim::scriptLines(script.text)) {
         if (line.keyword == "log") {
             log = line.rest;
+        } else if (line.keyword == "hang" && !line.words.empty()) {
+            hangSeconds = static_cast<DWORD>(platform::sim::numberFrom(line.words[0]));
         } else if (line.keyword == "exit" && !line.words.empty() && !chosen) {
             const auto blank = line.rest.find(' ');
             const std::string program = blank == std::string::npos ? std::string() : line.rest.substr(blank + 1);
@@ -43,5 +48,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     }
     standin::appendLine(standin::logPath(script, log),
                         "start " + module + " | " + GetCommandLineA() + " | " + textOf(currentDirectory));
+    if (hangSeconds > 0 && std::string(GetCommandLineA()).find("-CHECK") != std::string::npos) {
+        Sleep(hangSeconds * 1000);
+        standin::appendLine(standin::logPath(script, log), "end " + module);
+    }
     return static_cast<int>(exitCode);
 }

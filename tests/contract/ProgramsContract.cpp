@@ -40,7 +40,7 @@ TEST(ProgramsContract, StartsAProgramWaitsForItAndReadsItsExitCode) {
         const std::string commandLine = "\"" + program + "\" -CHECK";
         auto process = platform.processes.start("", commandLine);
         ASSERT_TRUE(process);
-        process->wait();
+        EXPECT_TRUE(process->wait(10000));
         EXPECT_EQ(exitCode, process->exitCode());
         const auto starts = world->programStarts(++started);
         ASSERT_EQ(started, starts.size());
@@ -70,7 +70,7 @@ TEST(ProgramsContract, AnUnquotedCommandLineMayNameAnotherProgram) {
     const auto exitCodeOf = [&](const std::string& application, const std::string& commandLine) {
         auto process = platform.processes.start(application, commandLine);
         if (!process) return std::uint32_t{0xDEAD};
-        process->wait();
+        if (!process->wait(10000)) return std::uint32_t{0xBAD};
         return process->exitCode().value_or(0xDEAD);
     };
     EXPECT_EQ(7u, exitCodeOf("", meant + " -CHECK"));

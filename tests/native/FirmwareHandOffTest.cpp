@@ -41,6 +41,16 @@ TEST(FirmwareHandOff, OnlyExitCodeOneAsksForTheUpdate) {
     }
 }
 
+TEST(FirmwareHandOff, ALauncherThatDoesNotAnswerInAMinuteCountsAsNoUpdate) {
+    HandOffFixture f;
+    f.processes().addHangingProgram(kLauncher);
+    EXPECT_FALSE(f.check());
+    ASSERT_EQ(1u, f.processes().starts.size());
+    EXPECT_EQ(std::vector<std::uint32_t>{60000}, f.processes().waitLimits);
+    EXPECT_TRUE(f.machine.dialogs.shown.empty());
+    EXPECT_TRUE(f.machine.shell.opened.empty());
+}
+
 TEST(FirmwareHandOff, WithoutALauncherTheFirmwareCountsAsFitting) {
     HandOffFixture missing;
     EXPECT_FALSE(missing.check());
