@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ScopedHandle.h"
+#include "Scoped.h"
 
 namespace platform::win32 {
 namespace {
@@ -67,12 +67,11 @@ std::unique_ptr<TextFile> Win32FileSystem::openText(const std::string& path, Tex
 std::vector<std::string> Win32FileSystem::findFiles(const std::string& pattern) {
     std::vector<std::string> names;
     WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA(pattern.c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return names;
+    const ScopedFind find(FindFirstFileA(pattern.c_str(), &data));
+    if (!find.valid()) return names;
     do {
         if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(data.cFileName);
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
+    } while (FindNextFileA(find.get(), &data));
     return names;
 }
 

@@ -4,21 +4,20 @@
 
 #include <vector>
 
+#include "Scoped.h"
+
 namespace platform::win32 {
 namespace {
 
 class Win32Key : public RegKey {
 public:
     explicit Win32Key(HKEY key) : key_(key) {}
-    ~Win32Key() override { RegCloseKey(key_); }
-    Win32Key(const Win32Key&) = delete;
-    Win32Key& operator=(const Win32Key&) = delete;
 
     long queryValue(const std::string& name, std::uint32_t bufferSize, RegValue& out) override {
         std::vector<BYTE> buffer(bufferSize + 1);
         DWORD type = 0;
         DWORD size = bufferSize;
-        const LONG rc = RegQueryValueExA(key_, name.c_str(), nullptr, &type, buffer.data(), &size);
+        const LONG rc = RegQueryValueExA(key_.get(), name.c_str(), nullptr, &type, buffer.data(), &size);
         if (rc != ERROR_SUCCESS) return rc;
         out.type = type;
         out.data.assign(reinterpret_cast<const char*>(buffer.data()), size);
@@ -28,7 +27,7 @@ public:
     long enumSubKey(std::uint32_t index, std::string& out) override {
         char name[256];
         DWORD size = sizeof name;
-        const LONG rc = RegEnumKeyExA(key_, index, name, &size, nullptr, nullptr, nullptr, nullptr);
+        const LONG rc = RegEnumKeyExA(key_.get(), index, name, &size, nullptr, nullptr, nullptr, nullptr);
         if (rc != ERROR_SUCCESS) return rc;
         out.assign(name, size);
         return ERROR_SUCCESS;
@@ -42,7 +41,7 @@ public:
         DWORD size = dataBufferSize;
         DWORD type = 0;
         const LONG rc =
-            RegEnumValueA(key_, index, nameBuffer.data(), &nameLength, nullptr, &type, data.data(), &size);
+            RegEnumValueA(key_.get(), index, nameBuffer.data(), &nameLength, nullptr, &type, data.data(), &size);
         if (rc != ERROR_SUCCESS) return rc;
         name.assign(nameBuffer.data(), nameLength);
         out.type = type;
@@ -51,7 +50,7 @@ public:
     }
 
 private:
-    HKEY key_;
+    ScopedRegKey key_;
 };
 
 HKEY rootKey(RegRoot root) {

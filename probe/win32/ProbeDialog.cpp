@@ -2,6 +2,7 @@
 
 #include "AboutDialog.h"
 #include "ProbeTexts.h"
+#include "platform/win32/Scoped.h"
 #include "platform/win32/WindowChrome.h"
 #include "resources/ProbeResources.h"
 
@@ -70,12 +71,10 @@ void ProbeDialog::repaintNow() {
 }
 
 int ProbeDialog::measureTextWidth(const std::string& text) {
-    HWND box = list();
-    HDC dc = GetDC(box);
-    if (!dc) return 0;
+    const platform::win32::ScopedWindowDc dc(list());
+    if (!dc.valid()) return 0;
     SIZE size{};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    ReleaseDC(box, dc);
+    GetTextExtentPoint32A(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
     return size.cx;
 }
 

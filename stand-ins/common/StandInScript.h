@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/Scoped.h"
+
 // The library stand-ins are built in both calling conventions: stdcall, and cdecl for the twins.
 #if defined(TK_STANDIN_CDECL)
 #define TK_ENTRY __cdecl
@@ -26,12 +28,12 @@ inline Script readScript(const char* variable) {
     const DWORD n = GetEnvironmentVariableA(variable, path, MAX_PATH);
     if (n == 0 || n >= MAX_PATH) return script;
     script.path = path;
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return script;
+    const platform::win32::ScopedHandle file(
+        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file.valid()) return script;
     char buffer[4096];
     DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) script.text.append(buffer, read);
-    CloseHandle(file);
+    while (ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) script.text.append(buffer, read);
     return script;
 }
 
@@ -44,13 +46,12 @@ inline std::string logPath(const Script& script, const std::string& named) {
 // Appends the line and a line end; opened and closed per line so that the log can be read at any time.
 inline void appendLine(const std::string& path, const std::string& line) {
     if (path.empty()) return;
-    HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
+    const platform::win32::ScopedHandle file(CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return;
     const std::string text = line + "\r\n";
     DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
+    WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
 // A scripted fake (CtApiFake, ZkaFake) answering the script the variable names and logging each call.
