@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace probe {
+namespace tk {
 
 std::string format(const char* pattern, ...) {
     va_list args;
@@ -23,4 +23,4 @@ std::string format(const char* pattern, ...) {
     return text;
 }
 
-}  // namespace probe
+}  // namespace tk

@@ -1,12 +1,12 @@
 #pragma once
 // Every text Romgauge shows, English and German side by side. \n is a line break; the leading
 // breaks of the short texts move them down into the middle of the message area.
-#include "probe/Language.h"
+#include "common/Language.h"
 
 namespace gauge {
 
-using Language = probe::Language;
-using Text = probe::Text;
+using Language = tk::Language;
+using Text = tk::Text;
 
 namespace texts {
 

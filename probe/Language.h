@@ -1,18 +1,11 @@
 #pragma once
-#include <string>
+// The installation check tool speaks the shared English/German texts.
+#include "common/Language.h"
 
 namespace probe {
 
-enum class Language { English, German };
-
-// A text in both languages, English first.
-struct Text {
-    const char* english;
-    const char* german;
-    const char* in(Language language) const { return language == Language::German ? german : english; }
-};
-
-// printf-style formatting into a std::string.
-std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+using tk::format;
+using tk::Language;
+using tk::Text;
 
 }  // namespace probe
