@@ -1,4 +1,5 @@
-"""Small writers for the pictures the deliverables carry: BMP (8 and 24 bpp) and ICO (32 bpp).
+"""Small writers for the pictures the deliverables carry: BMP (24 bpp, or with a colour table at the
+least depth that holds the picture's colours) and ICO (32 bpp).
 
 Pictures are drawn by code into a Canvas, so the build makes them the same way every time.
 """
@@ -54,7 +55,9 @@ def bmp24(canvas):
     return _file_header(len(header), len(data)) + header + data
 
 
-def bmp8(canvas):
+def bmp_indexed(canvas):
+    """The picture with a colour table, at the least depth (1, 4 or 8 bpp) that holds its colours;
+    the table lists only the colours used, so the pixels shown are exactly the canvas's."""
     palette = []
     index = {}
     for row in canvas.pixels:
@@ -64,13 +67,19 @@ def bmp8(canvas):
                     raise ValueError("more than 256 colours")
                 index[(r, g, b)] = len(palette)
                 palette.append((r, g, b))
-    row_size = (canvas.width + 3) & ~3
+    bits = next(b for b in (1, 4, 8) if len(palette) <= 1 << b)
+    per_byte = 8 // bits
+    row_size = ((canvas.width * bits + 31) // 32) * 4
     data = bytearray()
     for row in _rows_bottom_up(canvas):
-        line = bytes(index[(r, g, b)] for r, g, b, _ in row)
-        data += line + b"\0" * (row_size - len(line))
-    table = b"".join(bytes((b, g, r, 0)) for r, g, b in palette) + b"\0\0\0\0" * (256 - len(palette))
-    header = struct.pack("<IiiHHIIiiII", 40, canvas.width, canvas.height, 1, 8, 0, len(data), 2835, 2835, 256, 0)
+        line = bytearray(row_size)
+        for x, (r, g, b, _) in enumerate(row):
+            shift = (per_byte - 1 - x % per_byte) * bits
+            line[x // per_byte] |= index[(r, g, b)] << shift
+        data += line
+    table = b"".join(bytes((b, g, r, 0)) for r, g, b in palette)
+    header = struct.pack("<IiiHHIIiiII", 40, canvas.width, canvas.height, 1, bits, 0, len(data), 2835, 2835,
+                         len(palette), 0)
     return _file_header(len(header) + len(table), len(data)) + header + table + data
 
 

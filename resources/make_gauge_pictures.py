@@ -1,12 +1,12 @@
 """Draws the pictures of Romgauge: icon 128 (a dial whose needle stands on the mark) and bitmap 131,
-the Kavrin logo of 180 x 60 pixels shown in the main window.
+the Kavrin logo of 180 x 60 pixels shown in the main window (stored with a colour table).
 
 Usage: make_gauge_pictures.py ICON_FILE LOGO_FILE
 """
 import math
 import sys
 
-from imagegen import Canvas, bmp24, ico
+from imagegen import Canvas, bmp_indexed, ico
 
 NAVY = (20, 52, 110)
 BLUE = (38, 104, 190)
@@ -152,4 +152,4 @@ if __name__ == "__main__":
     picture = logo()
     assert (picture.width, picture.height) == (180, 60)
     with open(logo_file, "wb") as out:
-        out.write(bmp24(picture))
+        out.write(bmp_indexed(picture))

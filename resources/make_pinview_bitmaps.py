@@ -1,15 +1,16 @@
-"""Draws the pictures of the PIN prompt window into OUTDIR:
+"""Draws the pictures of the PIN prompt window into OUTDIR, each with a colour table at the least depth
+that holds its colours:
 
 bg_left.bmp   167 x 177, 8 bpp: the PIN-pad reader on the blue background, with the window frame
               on the left, top and bottom; its last column is the pattern stretched over the text area.
-bg_right.bmp  4 x 177, 24 bpp: two columns of that pattern, then two black columns closing the frame.
-button.bmp    98 x 25, 24 bpp: left and right caps of six button looks (normal, default, focused,
+bg_right.bmp  4 x 177, 4 bpp: two columns of that pattern, then two black columns closing the frame.
+button.bmp    98 x 25, 8 bpp: left and right caps of six button looks (normal, default, focused,
               pressed, hot, disabled), 8 x 25 each, and a 2 x 25 tile of the focus line.
 """
 import os
 import sys
 
-from imagegen import Canvas, bmp8, bmp24
+from imagegen import Canvas, bmp_indexed
 
 BLACK = (0, 0, 0)
 FRAME_GREY = (204, 204, 204)
@@ -200,8 +201,8 @@ def draw_button():
 
 def main(outdir):
     os.makedirs(outdir, exist_ok=True)
-    for name, data in (("bg_left.bmp", bmp8(draw_left())), ("bg_right.bmp", bmp24(draw_right())),
-                       ("button.bmp", bmp24(draw_button()))):
+    for name, data in (("bg_left.bmp", bmp_indexed(draw_left())), ("bg_right.bmp", bmp_indexed(draw_right())),
+                       ("button.bmp", bmp_indexed(draw_button()))):
         with open(os.path.join(outdir, name), "wb") as out:
             out.write(data)
 

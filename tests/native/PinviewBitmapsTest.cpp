@@ -17,7 +17,7 @@ using Rgb = std::array<int, 3>;
 const Rgb kBlack{0, 0, 0};
 const Rgb kFrameGrey{204, 204, 204};
 
-// A bottom-up BMP of 8 bits (with palette) or 24 bits per pixel.
+// A bottom-up BMP of 24 bits per pixel, or of 1, 4 or 8 bits with a colour table.
 struct Bmp {
     int width = 0, height = 0, bitsPerPixel = 0;
     std::vector<unsigned char> file;
@@ -36,13 +36,16 @@ struct Bmp {
     }
 
     Rgb pixel(int x, int y) const {
-        const std::size_t rowSize = (static_cast<std::size_t>(width) * bitsPerPixel / 8 + 3) & ~std::size_t{3};
+        const std::size_t rowSize = (static_cast<std::size_t>(width) * bitsPerPixel + 31) / 32 * 4;
         const std::size_t row = u32(10) + rowSize * static_cast<std::size_t>(height - 1 - y);
         if (bitsPerPixel == 24) {
             const std::size_t at = row + 3 * static_cast<std::size_t>(x);
             return {file[at + 2], file[at + 1], file[at]};
         }
-        const std::size_t entry = 14 + u32(14) + 4 * std::size_t{file[row + x]};
+        const int perByte = 8 / bitsPerPixel;
+        const int shift = (perByte - 1 - x % perByte) * bitsPerPixel;
+        const std::size_t index = (file[row + x / perByte] >> shift) & ((1u << bitsPerPixel) - 1);
+        const std::size_t entry = 14 + u32(14) + 4 * index;
         return {file[entry + 2], file[entry + 1], file[entry]};
     }
 };
@@ -83,7 +86,7 @@ TEST(PinviewBitmaps, RightEdgeRepeatsThePatternAndClosesTheFrame) {
     const Bmp right("bg_right.bmp");
     ASSERT_EQ(4, right.width);
     ASSERT_EQ(177, right.height);
-    ASSERT_EQ(24, right.bitsPerPixel);
+    ASSERT_EQ(4, right.bitsPerPixel);
     for (int x : {0, 1}) expectPatternColumn(right, x, {100, 127, 197}, {89, 113, 175});
     for (int x : {2, 3})
         for (int y = 0; y < 177; ++y) ASSERT_EQ(kBlack, right.pixel(x, y)) << x << " " << y;
@@ -93,7 +96,7 @@ TEST(PinviewBitmaps, ButtonStripHoldsSixLooksAndTheFocusTile) {
     const Bmp strip("button.bmp");
     ASSERT_EQ(98, strip.width);
     ASSERT_EQ(25, strip.height);
-    ASSERT_EQ(24, strip.bitsPerPixel);
+    ASSERT_EQ(8, strip.bitsPerPixel);
 
     // The focus tile repeats into the focused look's right cap, whose first two columns match it.
     for (int y = 0; y < 25; ++y)
