@@ -1,36 +1,77 @@
 # Sourced by the scripts that run Windows programs under Wine.
-# Gives: tk_wine_template (a prepared prefix, made once), tk_wine_prefix DIR (a fresh copy),
-# tk_start_display (an Xvfb of our own unless DISPLAY is set), tk_stop_display.
+#
+# Two Wine tiers, each with its own loader and prefixes:
+#   win32  the PE32 deliverables and their i686 test build, under the 32-bit loader (needs a kernel
+#          that runs 32-bit programs)
+#   win64  the x86_64 test build of the same sources, under wine64 (runs on every machine)
+# The tier is TK_WINE_TIER (win32 unless set); tk_wine_tier TIER switches to another.
+#
+# Gives: tk_wine_tier TIER, tk_wine ARGS (the tier's loader), tk_pe_tier FILE (the tier a Windows
+# program belongs to), tk_wine_usable [TIER], tk_wine_template (a prepared prefix of the tier, made
+# once), tk_wine_prefix DIR (a fresh copy), tk_start_display (an Xvfb of our own unless DISPLAY is
+# set), tk_stop_display.
 
 TK_WINE_ROOT=${TK_WINE_ROOT:-/tmp/tk560-wine-$(id -u)}
 mkdir -p "$TK_WINE_ROOT"
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEARCH=win32
-# An English system locale: the log file's month names and the date pictures follow it.
+# An English system locale: the log file's month names and the date pictures follow it. The texts
+# themselves never pass through it (they are Windows-1252 bytes; see tests/tools/wintool).
 export LANG=${TK_WINE_LANG:-en_US.UTF-8}
+export LC_ALL=$LANG
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
+# tk_wine_tier TIER: the loader, prefix architecture and prefix folder of TIER.
+tk_wine_tier() {
+  case $1 in
+    win32) TK_WINE_LOADER=/usr/lib/wine/wine ;;
+    win64) TK_WINE_LOADER=/usr/lib/wine/wine64 ;;
+    *) echo "wine-env: no Wine tier '$1' (win32 or win64)" >&2; return 1 ;;
+  esac
+  export TK_WINE_TIER=$1 WINEARCH=$1 WINELOADER=$TK_WINE_LOADER
+  TK_WINE_TIER_ROOT="$TK_WINE_ROOT/$1"
+  mkdir -p "$TK_WINE_TIER_ROOT"
+}
+tk_wine_tier "${TK_WINE_TIER:-win32}" || return 1 2>/dev/null || exit 1
+
+# tk_wine ARGS...: runs a Windows program (or a Wine tool such as reg) with the tier's loader.
+tk_wine() { "$TK_WINE_LOADER" "$@"; }
+
+# tk_pe_tier FILE: win32 for an i386 Windows program, win64 for an x86_64 one; false otherwise.
+tk_pe_tier() {
+  local offset machine
+  offset=$(od -An -tu4 -j60 -N4 "$1" 2>/dev/null | tr -d ' ')
+  [ -n "$offset" ] || return 1
+  machine=$(od -An -tx2 -j$((offset + 4)) -N2 "$1" 2>/dev/null | tr -d ' ')
+  case $machine in
+    014c) echo win32 ;;
+    8664) echo win64 ;;
+    *) return 1 ;;
+  esac
+}
+
+# A prepared prefix of the current tier, made once (wineboot costs about 15 s).
 tk_wine_template() {
-  local template="$TK_WINE_ROOT/template"
-  mkdir -p "$TK_WINE_ROOT"
+  local template="$TK_WINE_TIER_ROOT/template"
   (
     flock 9
     if [ ! -f "$template/.ready" ]; then
       rm -rf "$template"
-      WINEPREFIX="$template" wineboot -i >/dev/null 2>&1 || true
+      WINEPREFIX="$template" tk_wine wineboot.exe -i >/dev/null 2>&1 || true
       # Without a window manager Wine waits about 2 s whenever a managed window hides.
-      WINEPREFIX="$template" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+      WINEPREFIX="$template" tk_wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+        >/dev/null 2>&1
       WINEPREFIX="$template" wineserver -w
-      touch "$template/.ready"
+      [ -f "$template/system.reg" ] && touch "$template/.ready"
     fi
-  ) 9>"$TK_WINE_ROOT/.lock"
+  ) 9>"$TK_WINE_TIER_ROOT/.lock"
+  [ -f "$template/.ready" ] || { echo "wine-env: could not prepare a $TK_WINE_TIER prefix" >&2; return 1; }
   echo "$template"
 }
 
 # A fresh prefix at DIR, copied from the template.
 tk_wine_prefix() {
   local dir=$1 template
-  template=$(tk_wine_template)
+  template=$(tk_wine_template) || return 1
   rm -rf "$dir"
   mkdir -p "$(dirname "$dir")"
   cp -a "$template" "$dir"
@@ -61,21 +102,28 @@ tk_stop_display() {
     kill "$TK_OWN_XVFB_PID" 2>/dev/null || true
     wait "$TK_OWN_XVFB_PID" 2>/dev/null || true
     TK_OWN_XVFB_PID=
+    unset DISPLAY
   fi
 }
 
-# True when this machine can run 32-bit Windows programs under Wine; otherwise says why in
-# TK_WINE_UNUSABLE_REASON. (Some kernels are booted without 32-bit emulation.)
+# tk_wine_usable [TIER]: true when this machine can run TIER's programs (the current tier by default);
+# otherwise says why in TK_WINE_UNUSABLE_REASON. Some kernels are booted without 32-bit emulation:
+# there the 32-bit loader fails with "Exec format error" while wine64 works.
 tk_wine_usable() {
+  local tier=${1:-$TK_WINE_TIER} loader
   TK_WINE_UNUSABLE_REASON=
-  if ! command -v wine >/dev/null 2>&1; then
-    TK_WINE_UNUSABLE_REASON="wine is not installed"
+  case $tier in
+    win32) loader=/usr/lib/wine/wine ;;
+    win64) loader=/usr/lib/wine/wine64 ;;
+    *) TK_WINE_UNUSABLE_REASON="no Wine tier '$tier'"; return 1 ;;
+  esac
+  if [ ! -x "$loader" ]; then
+    TK_WINE_UNUSABLE_REASON="$loader is not installed"
     return 1
   fi
-  local loader=/usr/lib/wine/wine
-  [ -x "$loader" ] || loader=$(command -v wine)
   if ! "$loader" --version >/dev/null 2>&1; then
-    TK_WINE_UNUSABLE_REASON="the 32-bit Wine loader cannot run here ($("$loader" --version 2>&1 | head -n 1)); the kernel has no 32-bit emulation (ia32_emulation)"
+    TK_WINE_UNUSABLE_REASON="$loader cannot run here ($("$loader" --version 2>&1 | head -n 1))"
+    [ "$tier" = win32 ] && TK_WINE_UNUSABLE_REASON+="; the kernel runs no 32-bit programs (ia32_emulation)"
     return 1
   fi
   return 0

@@ -85,7 +85,9 @@ TEST(ProgramsContract, TheShellStartsAProgramInItsFolderWithTheParameters) {
     ASSERT_TRUE(platform.files.createDirectory(folder));
     world->placeProgram(folder + "\\Romloader.exe", 0);
 
+    // The shell starts programs without waiting for them: the second start waits for the first to be seen.
     EXPECT_GT(platform.shell.open("Romloader.exe", "-D", folder, platform::kShowNormal), 32);
+    ASSERT_EQ(1u, world->programStarts(1).size());
     EXPECT_GT(platform.shell.open("Romloader.exe", "", folder, platform::kShowNormal), 32);
     const auto starts = world->programStarts(2);
     ASSERT_EQ(2u, starts.size());

@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
+#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -32,17 +35,64 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
+// Removes a folder with everything in it; false when something stayed.
+bool removeTree(const std::string& folder) {
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = entry.cFileName;
+            if (name == "." || name == "..") continue;
+            const std::string path = folder + "\\" + name;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                removeTree(path);
+            } else {
+                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA(path.c_str());
+            }
+        } while (FindNextFileA(search, &entry));
+        FindClose(search);
+    }
+    return RemoveDirectoryA(folder.c_str()) != 0;
+}
+
+// Numbers the scratch folders of every world in this process, so that no two tests share one.
+std::atomic<int> foldersMade{0};
+
 class Win32World : public ContractWorld {
 public:
-    ~Win32World() override { RegDeleteTreeA(HKEY_LOCAL_MACHINE, kRegistryBase.c_str()); }
+    Win32World() {
+        char folder[MAX_PATH] = {};
+        const DWORD n = GetCurrentDirectoryA(MAX_PATH, folder);
+        if (n > 0 && n < MAX_PATH) startFolder_ = folder;
+    }
+    ~Win32World() override {
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, kRegistryBase.c_str());
+        // A test may have moved into one of its folders, which could then not be removed.
+        if (!startFolder_.empty()) SetCurrentDirectoryA(startFolder_.c_str());
+        for (const std::string& folder : folders_) {
+            // A program the test started may still be ending and hold its file for a moment.
+            bool removed = removeTree(folder);
+            for (int tries = 0; !removed && tries < 40; ++tries) {
+                Sleep(50);
+                removed = removeTree(folder);
+            }
+            if (!removed) ADD_FAILURE() << "scratch folder " << folder << " could not be removed";
+        }
+    }
 
     platform::Platform platform() override { return adapters_.platform(); }
     std::string scratchFolder() override {
         char temp[MAX_PATH];
         GetTempPathA(MAX_PATH, temp);
         std::string folder = std::string(temp) + "tk560-contract-" + std::to_string(GetCurrentProcessId()) + "-" +
-                             std::to_string(++folders_);
-        CreateDirectoryA(folder.c_str(), nullptr);
+                             std::to_string(++foldersMade);
+        // A folder that is already there would hand this test another test's files.
+        if (!CreateDirectoryA(folder.c_str(), nullptr)) {
+            ADD_FAILURE() << "scratch folder " << folder << " could not be made new (error " << GetLastError() << ")";
+        } else {
+            folders_.push_back(folder);
+        }
         return folder;
     }
     void writeFile(const std::string& path, const std::string& bytes) override {
@@ -130,7 +180,8 @@ private:
     std::string stateFolder_;
     std::string programScript_;
     platform::win32::Win32Platform adapters_;
-    int folders_ = 0;
+    std::vector<std::string> folders_;
+    std::string startFolder_;
 };
 
 }  // namespace

@@ -1,14 +1,25 @@
-# End-to-end helpers: the real deliverables under Wine in a scratch prefix, driven from outside.
-# Every scenario gets its own prefix copied from the template.
+# End-to-end helpers: the real programs under Wine in a scratch prefix, driven from outside.
+# Every scenario gets its own prefix copied from the tier's template.
+#
+# The caller names the tier and its build (scripts/test does, for each Wine tier that runs here):
+#   TK_WINE_TIER  win32 (default) or win64
+#   TK_DIST       the programs under test (win32: build/dist, win64: build/win64/dist)
+#   TK_STANDINS   the stand-ins for outside components (build/<tier>/stand-ins)
+#   TK_TEST_TOOLS wintool.exe (build/<tier>/tests/tools)
+#   TK_WINE_ROOT  where the prefixes live; TK_ARTIFACTS where screenshots and logs are kept
 
 TK_ROOT=${TK_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
-TK_DIST=${TK_DIST:-$TK_ROOT/build/dist}
-TK_STANDINS=${TK_STANDINS:-$TK_ROOT/build/win32/stand-ins}
-TK_ARTIFACTS=${TK_ARTIFACTS:-$TK_ROOT/artifacts/e2e}
+. "$TK_ROOT/scripts/wine-env.sh"
+if [ "$TK_WINE_TIER" = win64 ]; then
+  TK_DIST=${TK_DIST:-$TK_ROOT/build/win64/dist}
+else
+  TK_DIST=${TK_DIST:-$TK_ROOT/build/dist}
+fi
+TK_STANDINS=${TK_STANDINS:-$TK_ROOT/build/$TK_WINE_TIER/stand-ins}
+TK_TEST_TOOLS=${TK_TEST_TOOLS:-$TK_ROOT/build/$TK_WINE_TIER/tests/tools}
+TK_ARTIFACTS=${TK_ARTIFACTS:-$TK_ROOT/artifacts/e2e/$TK_WINE_TIER}
 TK_E2E_FAILURES=0
 STARS=$(printf '%*s' 76 '' | tr ' ' '*')  # the log's block border
-
-. "$TK_ROOT/scripts/wine-env.sh"
 
 # tk_e2e_begin: the display for the scenarios, and the clean-up when the script ends.
 tk_e2e_begin() {
@@ -20,8 +31,8 @@ tk_e2e_begin() {
 # SYSTEM32 and SCENARIO_DIR (artefacts of this scenario).
 tk_scenario() {
   TK_SCENARIO=$1
-  export WINEPREFIX="$TK_WINE_ROOT/e2e/$TK_SCENARIO"
-  tk_wine_prefix "$WINEPREFIX"
+  export WINEPREFIX="$TK_WINE_TIER_ROOT/e2e/$TK_SCENARIO"
+  tk_wine_prefix "$WINEPREFIX" || return 1
   DRIVE_C="$WINEPREFIX/drive_c"
   PROGDIR="$DRIVE_C/TK560"
   SYSTEM32="$DRIVE_C/windows/system32"
@@ -29,11 +40,11 @@ tk_scenario() {
   rm -rf "$SCENARIO_DIR"
   mkdir -p "$PROGDIR" "$SCENARIO_DIR"
   cp "$TK_DIST/TK560Probe.exe" "$PROGDIR/"
-  echo "--- scenario $TK_SCENARIO"
+  echo "--- scenario $TK_SCENARIO ($TK_WINE_TIER)"
 }
 
 # tk_reg KEY NAME TYPE DATA: sets a registry value in the scenario's prefix.
-tk_reg() { wine reg add "$1" /v "$2" /t "$3" /d "$4" /f >/dev/null 2>&1; }
+tk_reg() { tk_wine reg add "$1" /v "$2" /t "$3" /d "$4" /f >/dev/null 2>&1; }
 
 # Windows XP SP3 as the registry tells it, so that the version lines are known.
 tk_windows_xp() {
@@ -47,7 +58,7 @@ tk_windows_xp() {
 # tk_start DIR PROGRAM ARGS...: starts a Windows program in DIR (a Unix path) in the background; TK_PID.
 tk_start() {
   local dir=$1; shift
-  (cd "$dir" && exec wine "$@") >"$SCENARIO_DIR/program.out" 2>&1 &
+  (cd "$dir" && exec "$TK_WINE_LOADER" "$@") >"$SCENARIO_DIR/program.out" 2>&1 &
   TK_PID=$!
 }
 
@@ -61,8 +72,29 @@ tk_wait_exit() {
   return 1
 }
 
-# tk_wintool ARGS...: the window driver (line ends turned into \n).
-tk_wintool() { wine "$TK_STANDINS/wintool.exe" "$@" 2>/dev/null | tr -d '\r'; return "${PIPESTATUS[0]}"; }
+# tk_escaped TEXT: UTF-8 TEXT as wintool takes it: its Windows-1252 bytes, each one above 0x7F (and
+# the backslash and control bytes) written \xHH. Wine turns arguments into Windows text through the
+# Unix locale, which need not know these letters; plain ASCII passes any locale unchanged.
+tk_escaped() {
+  local byte out=
+  for byte in $(printf '%s' "$1" | iconv -f UTF-8 -t CP1252 | od -An -v -tx1); do
+    if (( 16#$byte >= 0x80 || 16#$byte < 0x20 || 16#$byte == 0x5c )); then
+      out+="\\x$byte"
+    else
+      out+=$(printf "\\x$byte")
+    fi
+  done
+  printf '%s' "$out"
+}
+
+# tk_wintool COMMAND TITLE ARGS...: the window driver (line ends turned into \n; texts it prints are
+# Windows-1252 bytes).
+tk_wintool() {
+  local args=("$@")
+  [ ${#args[@]} -ge 2 ] && args[1]=$(tk_escaped "${args[1]}")
+  tk_wine "$TK_TEST_TOOLS/wintool.exe" "${args[@]}" 2>/dev/null | tr -d '\r'
+  return "${PIPESTATUS[0]}"
+}
 
 # tk_wait_file PATH [SECONDS]
 tk_wait_file() {

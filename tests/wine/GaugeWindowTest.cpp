@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "DialogUnits.h"
 #include "GaugeDialog.h"
 #include "platform/sim/SimSmartCard.h"
 #include "platform/sim/SimSystem.h"
@@ -57,17 +58,6 @@ protected:
     int contextsOpened() const {
         return static_cast<int>(std::count(card_.calls.begin(), card_.calls.end(), "SCardEstablishContext(0)"));
     }
-    RECT dialogUnits(HWND dialog, int x, int y, int cx, int cy) const {
-        RECT r{x, y, x + cx, y + cy};
-        MapDialogRect(dialog, &r);
-        return r;
-    }
-    static RECT placeOf(HWND dialog, HWND control) {
-        RECT r;
-        GetWindowRect(control, &r);
-        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-        return r;
-    }
     // The message's own result, and what default processing answers to the same message.
     std::pair<LRESULT, LRESULT> deviceChange(WPARAM event) {
         DEV_BROADCAST_HDR header{};
@@ -98,8 +88,8 @@ TEST_F(GaugeWindow, LayoutMatchesTheDialogTemplate) {
     for (const Control& c : controls) {
         HWND control = GetDlgItem(hwnd_, c.id);
         ASSERT_TRUE(control) << c.id;
-        const RECT expected = dialogUnits(hwnd_, c.x, c.y, c.cx, c.cy);
-        const RECT actual = placeOf(hwnd_, control);
+        const RECT expected = wintest::dialogUnitsToPixels(hwnd_, c.x, c.y, c.cx, c.cy);
+        const RECT actual = wintest::placeInDialog(hwnd_, control);
         EXPECT_EQ(expected.left, actual.left) << c.id;
         EXPECT_EQ(expected.top, actual.top) << c.id;
         EXPECT_EQ(expected.right, actual.right) << c.id;
@@ -110,7 +100,7 @@ TEST_F(GaugeWindow, LayoutMatchesTheDialogTemplate) {
     }
     RECT client;
     GetClientRect(hwnd_, &client);
-    const RECT size = dialogUnits(hwnd_, 0, 0, 340, 73);
+    const RECT size = wintest::dialogUnitsToPixels(hwnd_, 0, 0, 340, 73);
     EXPECT_EQ(size.right, client.right);
     EXPECT_EQ(size.bottom, client.bottom);
 
@@ -232,9 +222,9 @@ TEST_F(GaugeWindow, SystemMenuOpensTheAboutBox) {
                 for (HWND child = GetWindow(about, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
                     if (textOf(child).rfind("Romgauge Version", 0) == 0) versionLine = textOf(child);
                 GetClientRect(about, &box);
-                expectedBox = dialogUnits(about, 0, 0, 235, 55);
-                okPlace = placeOf(about, GetDlgItem(about, IDOK));
-                expectedOk = dialogUnits(about, 178, 7, 50, 14);
+                expectedBox = wintest::dialogUnitsToPixels(about, 0, 0, 235, 55);
+                okPlace = wintest::placeInDialog(about, GetDlgItem(about, IDOK));
+                expectedOk = wintest::dialogUnitsToPixels(about, 178, 7, 50, 14);
                 seen = true;
                 PostMessageA(about, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
                 break;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DialogUnits.h"
 #include "ProbeDialog.h"
 #include "ProbeSession.h"
 #include "resources/ProbeResources.h"
@@ -54,19 +55,8 @@ protected:
     void click(int id) {
         SendMessageA(hwnd_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hwnd_, id)));
     }
-    // Position and size are converted separately, as the dialog manager places its controls.
-    RECT dialogUnits(int x, int y, int cx, int cy) {
-        RECT r{x, y, cx, cy};
-        MapDialogRect(hwnd_, &r);
-        return RECT{r.left, r.top, r.left + r.right, r.top + r.bottom};
-    }
-    RECT clientRectOf(int id) {
-        RECT r;
-        HWND control = GetDlgItem(hwnd_, id);
-        GetWindowRect(control, &r);
-        MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
-        return r;
-    }
+    RECT dialogUnits(int x, int y, int cx, int cy) { return wintest::dialogUnitsToPixels(hwnd_, x, y, cx, cy); }
+    RECT clientRectOf(int id) { return wintest::placeInDialog(hwnd_, GetDlgItem(hwnd_, id)); }
 
     platform::win32::Win32Platform machine_;
     std::unique_ptr<probe::win32::ProbeDialog> dialog_;
