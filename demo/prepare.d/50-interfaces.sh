@@ -38,5 +38,5 @@ for description in "$PROGDIR"/[Ii]nst*.ini; do
   [ -f "$description" ] && mv "$description" "$drive_c/Setup/inst360.ini"
 done
 installed='HKLM\SOFTWARE\SmartCardReader Installation\InstallationTest'
-wine reg add "$installed" /v TestZKA /t REG_SZ /d 1 /f >/dev/null 2>&1
-wine reg add "$installed" /v TK560 /t REG_SZ /d 'C:\Setup\inst360.ini' /f >/dev/null 2>&1
+tk_wine reg add "$installed" /v TestZKA /t REG_SZ /d 1 /f >/dev/null 2>&1
+tk_wine reg add "$installed" /v TK560 /t REG_SZ /d 'C:\Setup\inst360.ini' /f >/dev/null 2>&1

@@ -64,7 +64,7 @@ PROTOCOL
   tk_check "$name: CT-API and ZKA sections and the verdict" \
     tk_same_file "$SCENARIO_DIR/expected-interfaces.txt" "$SCENARIO_DIR/interfaces.txt"
   tk_check "$name: installation check found both libraries" \
-    grep -qa "^    CT-API DLL ctk560.dll Version 3.1.0.7. is installed."$'\r'"\$" "$PROGDIR/SetupProbe.log"
+    grep -qaxF "    CT-API DLL ctk560.dll Version 3.1.0.7. is installed."$'\r' "$PROGDIR/SetupProbe.log"
 
   unix_log "$PROGDIR/ctapi.log" >"$SCENARIO_DIR/ctapi-calls.txt"
   cat >"$SCENARIO_DIR/expected-ctapi-calls.txt" <<'CALLS'
@@ -87,7 +87,7 @@ CALLS
   # The launcher was asked at start-up and once more after the run; it found the firmware fitting.
   unix_log "$DRIVE_C/USBDFU/romloader.log" >"$SCENARIO_DIR/launcher.txt"
   tk_check "$name: launcher asked twice, quoted, with -CHECK" \
-    test "$(grep -c '| "C:\\USBDFU\\Romloader.exe" -CHECK | C:\\TK560$' "$SCENARIO_DIR/launcher.txt")" = 2
+    test "$(grep -cxF 'start C:\USBDFU\Romloader.exe | "C:\USBDFU\Romloader.exe" -CHECK | C:\TK560' "$SCENARIO_DIR/launcher.txt")" = 2
   tk_check "$name: no hand-off message" test -z "$(tk_wintool windows | grep -x 'SetupProbe Tool')"
 
   tk_wintool close "$title" >/dev/null
@@ -128,9 +128,9 @@ tk_check "handoff: then started with -D in its own folder" \
   grep -qxE 'start C:\\USBDFU\\Romloader\.exe \| "(C:\\USBDFU\\)?Romloader\.exe" -D \| C:\\USBDFU' \
   <(sed -n 2p "$SCENARIO_DIR/launcher.txt")
 tk_check "handoff: nothing else started" test "$(wc -l <"$SCENARIO_DIR/launcher.txt")" = 2
-tk_check "handoff: one protocol in the log" test "$(grep -c "^$STARS"$'\r'"\$" "$PROGDIR/SetupProbe.log")" = 2
+tk_check "handoff: one protocol in the log" test "$(grep -caxF "$STARS"$'\r' "$PROGDIR/SetupProbe.log")" = 2
 tk_check "handoff: the protocol ends with the verdict" \
-  grep -qa "^    Der Installationstest war erfolgreich."$'\r'"\$" "$PROGDIR/SetupProbe.log"
+  grep -qaxF "    Der Installationstest war erfolgreich."$'\r' "$PROGDIR/SetupProbe.log"
 tk_end_scenario
 
 tk_e2e_result
