@@ -29,7 +29,9 @@ TEST(ClockContract, SleepingAdvancesTheTickCount) {
     const std::uint32_t before = clock.tickCount();
     clock.sleep(50);
     const std::uint32_t elapsed = clock.tickCount() - before;
-    EXPECT_GE(elapsed, 40u);
+    // The tick count moves in steps of up to 16 ms (Windows' timer tick; under Wine the server updates
+    // it), so either reading may be one step behind.
+    EXPECT_GE(elapsed, 50u - 16u);
     EXPECT_LT(elapsed, 1000u);
 }
 
