@@ -2,8 +2,10 @@
 // Outside libraries loaded at run time (LoadLibraryA, GetProcAddress, FreeLibrary), as typed objects
 // whose methods call the library's entry points. The library is freed when its object goes.
 //
-// The entry points take the caller's buffers as the library would: they trust the sizes the caller
-// promises and report lengths that the caller must check against its own buffers.
+// The entry points take the caller's buffers as the library would and report lengths that the caller
+// must check against its own buffers. Whatever the library writes, the caller's buffers are written only
+// within the sizes the caller promised: the library works on larger copies (OutsideArea).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,8 +24,9 @@ public:
                              std::uint16_t commandLength, const std::uint8_t* command, std::uint16_t& responseLength,
                              std::uint8_t* response) = 0;
     virtual std::int8_t close(std::uint16_t ctn) = 0;
-    // Only when hasVersionString(). Writes a text into `text` that need not be terminated.
-    virtual void versionString(char* text, std::uint32_t number) = 0;
+    // Only when hasVersionString(). Writes a text into the `size` bytes at `text` that need not be
+    // terminated.
+    virtual void versionString(char* text, std::size_t size, std::uint32_t number) = 0;
 };
 
 // The ZKA signature library: "zka_sig_open", "zka_sig_card_available", "zka_sig_close".
@@ -41,10 +44,12 @@ public:
 class Libraries {
 public:
     virtual ~Libraries() = default;
-    // A bare name is looked for along the system's library search path, but never in the current
-    // directory. Null when the library does not load or lacks "CT_init", "CT_data" or "CT_close".
+    // One rule for every outside library: a bare name is looked for in the program's folder, the system
+    // folder, the Windows folder and the folders of PATH, never in the current directory; the library's
+    // own dependencies are looked for in its folder and the system folder only, where the system can
+    // be told so. Null when the library does not load or lacks "CT_init", "CT_data" or "CT_close".
     virtual std::unique_ptr<CtApiLibrary> loadCtApi(const std::string& name) = 0;
-    // Null when the library does not load or lacks one of its three entry points.
+    // The same rule. Null when the library does not load or lacks one of its three entry points.
     virtual std::unique_ptr<ZkaLibrary> loadZka(const std::string& path) = 0;
 };
 

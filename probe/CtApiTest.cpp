@@ -174,7 +174,7 @@ bool testCtApi(ProbeEnv& env) {
         return false;
     }
     std::array<char, kVersionTextSize> version{};
-    library->versionString(version.data(), kVersionStringNumber);
+    library->versionString(version.data(), version.size(), kVersionStringNumber);
     const std::string versionText(version.data(), boundedLength(version.data(), version.size()));
     state.protocol.add(format(state.text(texts::kLoaded), versionText.c_str()));
 

@@ -35,6 +35,10 @@ CtApiScript CtApiScript::parse(const std::string& text) {
             script.closeResult = static_cast<std::int8_t>(numberFrom(w[0]));
         } else if (line.keyword == "log") {
             script.logPath = line.rest;
+        } else if (line.keyword == "overrun") {
+            script.overrun = true;
+        } else if (line.keyword == "fpu") {
+            script.changesFpu = true;
         }
     }
     return script;
@@ -69,7 +73,8 @@ std::int8_t CtApiFake::data(std::uint16_t ctn, std::uint8_t* destination, std::u
         answer = scripted->second[std::min(next, scripted->second.size() - 1)];
         ++next;
     }
-    std::memcpy(response, answer.response.data(), std::min<std::size_t>(answer.response.size(), room));
+    const std::size_t written = script_.overrun ? answer.response.size() : std::min<std::size_t>(answer.response.size(), room);
+    if (written) std::memcpy(response, answer.response.data(), written);
     *responseLength = answer.reportedLength.value_or(static_cast<std::uint16_t>(answer.response.size()));
 
     char result[48];
@@ -90,6 +95,10 @@ void CtApiFake::versionString(char* text, std::uint32_t number) {
     std::snprintf(line, sizeof line, "Get_VersionString text=%s number=%u", cleared(text, kVersionTextSize),
                   unsigned(number));
     record_(line);
+    if (script_.overrun) {
+        std::memcpy(text, script_.versionText.data(), script_.versionText.size());
+        return;
+    }
     const std::size_t length = std::min(script_.versionText.size(), kVersionTextSize);
     std::memcpy(text, script_.versionText.data(), length);
     if (length < kVersionTextSize) text[length] = '\0';

@@ -11,6 +11,12 @@
 //                                         length reported is LENGTH when given, else the byte count
 //   close RESULT                          CT_close's result (default 0)
 //   log PATH                              where the stand-in appends its record lines
+// A misbehaving library (the same record lines):
+//   overrun                               Get_VersionString writes the whole version text without a
+//                                         terminator, CT_data the whole scripted response, both past
+//                                         the sizes they were given when the texts are longer
+//   fpu                                   (stand-in only) every entry point changes the x87 and SSE
+//                                         control state: rounding toward zero, exceptions unmasked
 // A command without data lines is answered with result 0 and the response 90 00.
 #include <cstdint>
 #include <functional>
@@ -33,6 +39,8 @@ struct CtApiScript {
     std::map<std::string, std::vector<Answer>> answers;  // by command bytes in upper-case hex
     std::int8_t closeResult = 0;
     std::string logPath;
+    bool overrun = false;
+    bool changesFpu = false;
 
     static CtApiScript parse(const std::string& text);
 };
@@ -50,6 +58,8 @@ public:
     std::int8_t close(std::uint16_t ctn);
     // Fills at most kVersionTextSize bytes; terminated only when the text is shorter.
     void versionString(char* text, std::uint32_t number);
+
+    const CtApiScript& script() const { return script_; }
 
 private:
     CtApiScript script_;

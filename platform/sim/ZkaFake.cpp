@@ -38,6 +38,10 @@ ZkaScript ZkaScript::parse(const std::string& text) {
             script.answers[line.keyword].push_back(answer);
         } else if (line.keyword == "log") {
             script.logPath = line.rest;
+        } else if (line.keyword == "overrun") {
+            script.overrun = true;
+        } else if (line.keyword == "fpu") {
+            script.changesFpu = true;
         }
     }
     return script;
@@ -58,7 +62,8 @@ ZkaScript::Answer ZkaFake::next(const std::string& entry) {
 void ZkaFake::report(const ZkaScript::Answer& answer, std::uint32_t* errorLength, std::uint8_t* errorBytes) {
     if (answer.leavesError) return;
     // An answer without bytes has no data to copy from (its data() may be null).
-    if (!answer.error.empty()) std::memcpy(errorBytes, answer.error.data(), std::min(answer.error.size(), kAreaSize));
+    const std::size_t written = script_.overrun ? answer.error.size() : std::min(answer.error.size(), kAreaSize);
+    if (written) std::memcpy(errorBytes, answer.error.data(), written);
     *errorLength = answer.reportedLength.value_or(static_cast<std::uint32_t>(answer.error.size()));
 }
 
@@ -68,9 +73,9 @@ std::int32_t ZkaFake::open(std::uint32_t* readerHandle, const char* readerName, 
     const ZkaScript::Answer answer = next("open");
     std::string line = "zka_sig_open reader=" + std::string(readerName, std::find(readerName, readerName + kAreaSize, '\0')) +
                        " buffers=" + (isCleared(reserved1) && isCleared(reserved2) ? "cleared" : "dirty");
-    const std::size_t length = std::min(script_.versionText.size(), kAreaSize);
+    const std::size_t length = script_.overrun ? script_.versionText.size() : std::min(script_.versionText.size(), kAreaSize);
     std::memcpy(versionText, script_.versionText.data(), length);
-    if (length < kAreaSize) versionText[length] = '\0';
+    if (length < kAreaSize || script_.overrun) versionText[length] = '\0';
     if (answer.code == 0) *readerHandle = 0x100 + ++opened_;
     report(answer, errorLength, errorBytes);
     record_(line + resultText(answer.code, *errorLength) + " handle=" + std::to_string(*readerHandle));

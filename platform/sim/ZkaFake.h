@@ -10,6 +10,11 @@
 //                                        LENGTH, when given, is the error length reported.
 //                                        Answers are used in order, the last one repeats.
 //   log PATH                             where the stand-in appends its record lines
+//   overrun                              a misbehaving library: the version text (with its NUL) and
+//                                        the error bytes are written whole, past the 128-byte areas
+//                                        when they are longer
+//   fpu                                  (stand-in only) every entry point changes the x87 and SSE
+//                                        control state: rounding toward zero, exceptions unmasked
 // An entry point without answers returns 0 and reports error length 0.
 #include <cstdint>
 #include <functional>
@@ -31,6 +36,8 @@ struct ZkaScript {
     std::string versionText = "ZKA stand-in 1.0";
     std::map<std::string, std::vector<Answer>> answers;  // by "open", "card", "close"
     std::string logPath;
+    bool overrun = false;
+    bool changesFpu = false;
 
     static ZkaScript parse(const std::string& text);
 };
@@ -46,6 +53,8 @@ public:
                       const char* reserved2, std::uint32_t* errorLength, std::uint8_t* errorBytes);
     std::int32_t cardAvailable(std::uint32_t readerHandle, std::uint32_t* errorLength, std::uint8_t* errorBytes);
     std::int32_t close(std::uint32_t readerHandle, std::uint32_t* errorLength, std::uint8_t* errorBytes);
+
+    const ZkaScript& script() const { return script_; }
 
 private:
     ZkaScript::Answer next(const std::string& entry);

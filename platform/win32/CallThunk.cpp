@@ -1,8 +1,51 @@
 #include "CallThunk.h"
 
+#include <windows.h>
+
 #include <array>
 #include <cstdlib>
 #include <utility>
+
+#include "SystemEntry.h"
+
+namespace platform::win32 {
+namespace {
+
+// SSE is looked for through the system: a processor or system without it faults on its instructions.
+bool hasSse() {
+#if defined(__x86_64__)
+    return true;
+#else
+    static const bool sse = [] {
+        const auto present = kernelEntry<IsProcessorFeaturePresentFunction>("IsProcessorFeaturePresent");
+        return present != nullptr && present(PF_XMMI_INSTRUCTIONS_AVAILABLE) != FALSE;
+    }();
+    return sse;
+#endif
+}
+
+// Saves the floating-point control state and puts it back when it goes.
+class ControlStateKept {
+public:
+    ControlStateKept() : sse_(hasSse()) {
+        asm volatile("fnstcw %0" : "=m"(x87_));
+        if (sse_) asm volatile("stmxcsr %0" : "=m"(mxcsr_));
+    }
+    ~ControlStateKept() {
+        asm volatile("fnclex\n\tfldcw %0" : : "m"(x87_));
+        if (sse_) asm volatile("ldmxcsr %0" : : "m"(mxcsr_));
+    }
+    ControlStateKept(const ControlStateKept&) = delete;
+    ControlStateKept& operator=(const ControlStateKept&) = delete;
+
+private:
+    bool sse_;
+    std::uint16_t x87_ = 0;
+    std::uint32_t mxcsr_ = 0;
+};
+
+}  // namespace
+}  // namespace platform::win32
 
 #if defined(__i386__)
 
@@ -44,6 +87,7 @@ namespace platform::win32 {
 
 std::uint32_t callAnyConvention(const void* entry, std::initializer_list<CallArgument> arguments) {
     if (arguments.size() > kMaxCallArguments) std::abort();
+    const ControlStateKept kept;
     return tkCallRestoringStack(entry, arguments.begin(), static_cast<std::uint32_t>(arguments.size()));
 }
 
@@ -78,6 +122,7 @@ constexpr auto callTable(std::index_sequence<Count...>) {
 std::uint32_t callAnyConvention(const void* entry, std::initializer_list<CallArgument> arguments) {
     static constexpr auto callers = callTable(std::make_index_sequence<kMaxCallArguments + 1>{});
     if (arguments.size() > kMaxCallArguments) std::abort();
+    const ControlStateKept kept;
     return callers[arguments.size()](entry, arguments.begin());
 }
 

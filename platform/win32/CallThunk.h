@@ -16,7 +16,10 @@ using CallArgument = std::uintptr_t;
 // The most arguments an entry point may take through callAnyConvention.
 inline constexpr std::size_t kMaxCallArguments = 8;
 
-// Calls entry with the arguments in order and returns the low 32 bits of its result (EAX).
+// Calls entry with the arguments in order and returns the low 32 bits of its result (EAX). The x87
+// control word and, where the processor has SSE, the MXCSR are saved before the call and restored after
+// it, with any x87 exception the library left pending cleared: a library that changes rounding or
+// unmasks exceptions changes nothing of our arithmetic.
 // More than kMaxCallArguments arguments end the program: that is a fault in our own call site.
 std::uint32_t callAnyConvention(const void* entry, std::initializer_list<CallArgument> arguments);
 

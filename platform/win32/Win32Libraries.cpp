@@ -4,79 +4,128 @@
 
 #include <vector>
 
-#include "CallThunk.h"
-#include "ScopedLibrary.h"
+#include "OutsideEntry.h"
+#include "Scoped.h"
+#include "SystemEntry.h"
+#include "platform/OutsideArea.h"
+
+#ifndef LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR
+#define LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR 0x00000100
+#endif
+#ifndef LOAD_LIBRARY_SEARCH_SYSTEM32
+#define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800
+#endif
 
 namespace platform::win32 {
 namespace {
 
-std::int8_t lowByte(std::uint32_t eax) { return static_cast<std::int8_t>(eax & 0xFF); }
+// The card-terminal library's entry points.
+struct CtApiEntries {
+    OutsideEntry<std::int8_t(std::uint16_t ctn, std::uint16_t pn)> init{"CT_init"};
+    OutsideEntry<std::int8_t(std::uint16_t ctn, std::uint8_t* dad, std::uint8_t* sad, std::uint16_t lenc,
+                             const std::uint8_t* command, std::uint16_t* lenr, std::uint8_t* response)>
+        data{"CT_data"};
+    OutsideEntry<std::int8_t(std::uint16_t ctn)> close{"CT_close"};
+    OutsideEntry<void(char* text, std::uint32_t number)> versionString{"Get_VersionString"};  // optional
 
+    bool resolve(const ScopedLibrary& library) {
+        versionString.resolve(library);
+        const bool required[] = {init.resolve(library), data.resolve(library), close.resolve(library)};
+        return required[0] && required[1] && required[2];
+    }
+};
+
+// The ZKA signature library's entry points.
+struct ZkaEntries {
+    OutsideEntry<std::int32_t(std::uint32_t* handle, char* readerName, char* versionText, char* reserved1,
+                              char* reserved2, std::uint32_t* errorLength, std::uint8_t* errorBytes)>
+        open{"zka_sig_open"};
+    OutsideEntry<std::int32_t(std::uint32_t handle, std::uint32_t* errorLength, std::uint8_t* errorBytes)>
+        cardAvailable{"zka_sig_card_available"};
+    OutsideEntry<std::int32_t(std::uint32_t handle, std::uint32_t* errorLength, std::uint8_t* errorBytes)>
+        close{"zka_sig_close"};
+
+    bool resolve(const ScopedLibrary& library) {
+        const bool all[] = {open.resolve(library), cardAvailable.resolve(library), close.resolve(library)};
+        return all[0] && all[1] && all[2];
+    }
+};
+
+// Every area the library is handed is a slack copy (OutsideArea); only the advertised part comes back.
 class Win32CtApiLibrary : public CtApiLibrary {
 public:
-    explicit Win32CtApiLibrary(ScopedLibrary module)
-        : module_(std::move(module)),
-          init_(module_.entry("CT_init")),
-          data_(module_.entry("CT_data")),
-          close_(module_.entry("CT_close")),
-          version_(module_.entry("Get_VersionString")) {}
+    Win32CtApiLibrary(ScopedLibrary module, const CtApiEntries& entries)
+        : module_(std::move(module)), entries_(entries) {}
 
-    bool complete() const { return init_ && data_ && close_; }
-
-    bool hasVersionString() const override { return version_ != nullptr; }
-    std::int8_t init(std::uint16_t ctn, std::uint16_t port) override {
-        return lowByte(callAnyConvention(init_, {ctn, port}));
-    }
+    bool hasVersionString() const override { return entries_.versionString.present(); }
+    std::int8_t init(std::uint16_t ctn, std::uint16_t port) override { return entries_.init(ctn, port); }
     std::int8_t data(std::uint16_t ctn, std::uint8_t& destination, std::uint8_t& source, std::uint16_t commandLength,
                      const std::uint8_t* command, std::uint16_t& responseLength, std::uint8_t* response) override {
-        return lowByte(callAnyConvention(data_, {ctn, asArgument(&destination), asArgument(&source), commandLength,
-                                                 asArgument(command), asArgument(&responseLength),
-                                                 asArgument(response)}));
+        OutsideArea dad(destination), sad(source), lenc(command, commandLength), lenr(responseLength);
+        OutsideArea answer(response, responseLength);
+        const std::int8_t result =
+            entries_.data(ctn, dad.as<std::uint8_t>(), sad.as<std::uint8_t>(), commandLength, lenc.as<std::uint8_t>(),
+                          lenr.as<std::uint16_t>(), answer.as<std::uint8_t>());
+        dad.copyToValue(destination);
+        sad.copyToValue(source);
+        lenr.copyToValue(responseLength);
+        answer.copyTo(response);
+        return result;
     }
-    std::int8_t close(std::uint16_t ctn) override { return lowByte(callAnyConvention(close_, {ctn})); }
-    void versionString(char* text, std::uint32_t number) override {
-        callAnyConvention(version_, {asArgument(text), number});
+    std::int8_t close(std::uint16_t ctn) override { return entries_.close(ctn); }
+    void versionString(char* text, std::size_t size, std::uint32_t number) override {
+        OutsideArea area(text, size);
+        entries_.versionString(area.as<char>(), number);
+        area.copyTo(text);
     }
 
 private:
     ScopedLibrary module_;
-    const void* init_;
-    const void* data_;
-    const void* close_;
-    const void* version_;
+    CtApiEntries entries_;
 };
 
 class Win32ZkaLibrary : public ZkaLibrary {
 public:
-    explicit Win32ZkaLibrary(ScopedLibrary module)
-        : module_(std::move(module)),
-          open_(module_.entry("zka_sig_open")),
-          card_(module_.entry("zka_sig_card_available")),
-          close_(module_.entry("zka_sig_close")) {}
+    static constexpr std::size_t kArea = 128;
 
-    bool complete() const { return open_ && card_ && close_; }
+    Win32ZkaLibrary(ScopedLibrary module, const ZkaEntries& entries) : module_(std::move(module)), entries_(entries) {}
 
     std::int32_t open(std::uint32_t& readerHandle, char* readerName, char* versionText, char* reserved1,
                       char* reserved2, std::uint32_t& errorLength, std::uint8_t* errorBytes) override {
-        return static_cast<std::int32_t>(callAnyConvention(
-            open_, {asArgument(&readerHandle), asArgument(readerName), asArgument(versionText), asArgument(reserved1),
-                    asArgument(reserved2), asArgument(&errorLength), asArgument(errorBytes)}));
+        OutsideArea handle(readerHandle), name(readerName, kArea), version(versionText, kArea);
+        OutsideArea first(reserved1, kArea), second(reserved2, kArea), length(errorLength), error(errorBytes, kArea);
+        const std::int32_t result =
+            entries_.open(handle.as<std::uint32_t>(), name.as<char>(), version.as<char>(), first.as<char>(),
+                          second.as<char>(), length.as<std::uint32_t>(), error.as<std::uint8_t>());
+        handle.copyToValue(readerHandle);
+        name.copyTo(readerName);
+        version.copyTo(versionText);
+        first.copyTo(reserved1);
+        second.copyTo(reserved2);
+        length.copyToValue(errorLength);
+        error.copyTo(errorBytes);
+        return result;
     }
     std::int32_t cardAvailable(std::uint32_t readerHandle, std::uint32_t& errorLength,
                                std::uint8_t* errorBytes) override {
-        return static_cast<std::int32_t>(
-            callAnyConvention(card_, {readerHandle, asArgument(&errorLength), asArgument(errorBytes)}));
+        OutsideArea length(errorLength), error(errorBytes, kArea);
+        const std::int32_t result =
+            entries_.cardAvailable(readerHandle, length.as<std::uint32_t>(), error.as<std::uint8_t>());
+        length.copyToValue(errorLength);
+        error.copyTo(errorBytes);
+        return result;
     }
     std::int32_t close(std::uint32_t readerHandle, std::uint32_t& errorLength, std::uint8_t* errorBytes) override {
-        return static_cast<std::int32_t>(
-            callAnyConvention(close_, {readerHandle, asArgument(&errorLength), asArgument(errorBytes)}));
+        OutsideArea length(errorLength), error(errorBytes, kArea);
+        const std::int32_t result = entries_.close(readerHandle, length.as<std::uint32_t>(), error.as<std::uint8_t>());
+        length.copyToValue(errorLength);
+        error.copyTo(errorBytes);
+        return result;
     }
 
 private:
     ScopedLibrary module_;
-    const void* open_;
-    const void* card_;
-    const void* close_;
+    ZkaEntries entries_;
 };
 
 std::string folderOf(const std::string& path) {
@@ -84,14 +133,17 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-// Systems without SetDllDirectoryA: the search path of LoadLibraryA without the current directory
-// (program folder, system folder, Windows folder, PATH), resolved here and loaded by full path.
-HMODULE loadFromSearchPath(const std::string& name) {
+// A bare name along the program's folder, the system folder, the Windows folder and PATH: the search
+// path of LoadLibraryA without the current directory. Empty when it is nowhere there.
+std::string fullPathOf(const std::string& name) {
+    if (name.find_first_of("\\/") != std::string::npos) return name;
     char buffer[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-    std::string folders = folderOf(buffer);
-    if (GetSystemDirectoryA(buffer, MAX_PATH)) folders += std::string(";") + buffer;
-    if (GetWindowsDirectoryA(buffer, MAX_PATH)) folders += std::string(";") + buffer;
+    const DWORD module = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+    std::string folders = module > 0 && module < MAX_PATH ? folderOf(buffer) : std::string();
+    UINT n = GetSystemDirectoryA(buffer, MAX_PATH);
+    if (n > 0 && n < MAX_PATH) folders += std::string(";") + buffer;
+    n = GetWindowsDirectoryA(buffer, MAX_PATH);
+    if (n > 0 && n < MAX_PATH) folders += std::string(";") + buffer;
     const DWORD pathLength = GetEnvironmentVariableA("PATH", nullptr, 0);
     if (pathLength > 0) {
         std::vector<char> path(pathLength + 1, '\0');
@@ -100,46 +152,50 @@ HMODULE loadFromSearchPath(const std::string& name) {
     }
     char found[MAX_PATH] = {};
     char* filePart = nullptr;
-    const DWORD n = SearchPathA(folders.c_str(), name.c_str(), ".dll", MAX_PATH, found, &filePart);
-    return n == 0 || n >= MAX_PATH ? nullptr : LoadLibraryA(found);
+    const DWORD length = SearchPathA(folders.c_str(), name.c_str(), ".dll", MAX_PATH, found, &filePart);
+    return length == 0 || length >= MAX_PATH ? std::string() : std::string(found, length);
 }
 
-// LoadLibraryA searches the current directory too, where anybody may have left a library of that name.
-// While the library loads, the system folder takes the current directory's place in the search
-// (SetDllDirectoryA, looked up at run time because older systems lack it).
-HMODULE loadWithoutCurrentDirectory(const std::string& name) {
-    using SetDllDirectoryFunction = BOOL(WINAPI*)(LPCSTR);
-    const auto setDllDirectory = reinterpret_cast<SetDllDirectoryFunction>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32"), "SetDllDirectoryA")));
-    if (!setDllDirectory) {
-        return name.find('\\') == std::string::npos ? loadFromSearchPath(name) : LoadLibraryA(name.c_str());
+// The library at a full path, its dependencies looked for in its own folder and the system folder.
+// Where the system understands LOAD_LIBRARY_SEARCH_* (it then has AddDllDirectory) that is exactly what
+// it searches. Older systems get the best they have: the library's folder first
+// (LOAD_WITH_ALTERED_SEARCH_PATH) and, with SetDllDirectoryA, the system folder in the current
+// directory's place while the library loads.
+HMODULE loadAtFullPath(const std::string& path) {
+    if (kernelEntry<AddDllDirectoryFunction>("AddDllDirectory")) {
+        return LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
     }
+    const auto setDllDirectory = kernelEntry<SetDllDirectoryFunction>("SetDllDirectoryA");
+    if (!setDllDirectory) return LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     char system[MAX_PATH] = {};
     const UINT n = GetSystemDirectoryA(system, MAX_PATH);
     setDllDirectory(n > 0 && n < MAX_PATH ? system : "");
-    HMODULE module = LoadLibraryA(name.c_str());
+    HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     const DWORD error = GetLastError();
     setDllDirectory(nullptr);
     SetLastError(error);
     return module;
 }
 
+ScopedLibrary loadOutsideLibrary(const std::string& nameOrPath) {
+    const std::string path = fullPathOf(nameOrPath);
+    return ScopedLibrary(path.empty() ? nullptr : loadAtFullPath(path));
+}
+
 }  // namespace
 
 std::unique_ptr<CtApiLibrary> Win32Libraries::loadCtApi(const std::string& name) {
-    ScopedLibrary module(loadWithoutCurrentDirectory(name));
-    if (!module.valid()) return nullptr;
-    auto library = std::make_unique<Win32CtApiLibrary>(std::move(module));
-    if (!library->complete()) return nullptr;
-    return library;
+    ScopedLibrary module = loadOutsideLibrary(name);
+    CtApiEntries entries;
+    if (!module.valid() || !entries.resolve(module)) return nullptr;
+    return std::make_unique<Win32CtApiLibrary>(std::move(module), entries);
 }
 
 std::unique_ptr<ZkaLibrary> Win32Libraries::loadZka(const std::string& path) {
-    ScopedLibrary module(LoadLibraryA(path.c_str()));
-    if (!module.valid()) return nullptr;
-    auto library = std::make_unique<Win32ZkaLibrary>(std::move(module));
-    if (!library->complete()) return nullptr;
-    return library;
+    ScopedLibrary module = loadOutsideLibrary(path);
+    ZkaEntries entries;
+    if (!module.valid() || !entries.resolve(module)) return nullptr;
+    return std::make_unique<Win32ZkaLibrary>(std::move(module), entries);
 }
 
 }  // namespace platform::win32

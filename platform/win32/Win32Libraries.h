@@ -3,8 +3,9 @@
 
 namespace platform::win32 {
 
-// Loads with LoadLibraryA and resolves the entry points with GetProcAddress. Every entry point is
-// called through a frame that restores the stack pointer, so stdcall and cdecl libraries both work.
+// Loads every outside library by one rule (see Libraries), resolves its typed entry table and calls
+// its entry points through the call frame: stdcall and cdecl libraries both work, the floating-point
+// control state is kept, and the library works on slack copies of every area it is handed.
 class Win32Libraries : public Libraries {
 public:
     std::unique_ptr<CtApiLibrary> loadCtApi(const std::string& name) override;

@@ -3,6 +3,7 @@
 // names, and their log, one line appended per call.
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,31 @@ inline void appendLine(const std::string& path, const std::string& line) {
     DWORD written = 0;
     WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
+
+// A misbehaving library: rounding toward zero and the invalid, zero-divide and overflow exceptions
+// unmasked, in the x87 control word and (where the system has SSE) the MXCSR. A caller that does not
+// put the state back computes differently afterwards, or traps on its next division by zero.
+inline void spoilFloatingPointState() {
+    std::uint16_t x87 = 0;
+    asm volatile("fnstcw %0" : "=m"(x87));
+    x87 = static_cast<std::uint16_t>((x87 & ~0x0C0Du) | 0x0C00u);
+    asm volatile("fldcw %0" : : "m"(x87));
+    if (IsProcessorFeaturePresent(PF_XMMI_INSTRUCTIONS_AVAILABLE)) {
+        std::uint32_t mxcsr = 0;
+        asm volatile("stmxcsr %0" : "=m"(mxcsr));
+        mxcsr = (mxcsr | 0x6000u) & ~0x0680u;
+        asm volatile("ldmxcsr %0" : : "m"(mxcsr));
+    }
+}
+
+// The entry points of a stand-in that depends on another library (built with TK_STANDIN_DEPENDENT):
+// calling into it makes the dependency a load-time import.
+#if defined(TK_STANDIN_DEPENDENT)
+extern "C" __declspec(dllimport) int tkDependencyAnswer();
+#define TK_TOUCH_DEPENDENCY() ((void)standin::tkDependencyAnswer())
+#else
+#define TK_TOUCH_DEPENDENCY() ((void)0)
+#endif
 
 // A scripted fake (CtApiFake, ZkaFake) answering the script the variable names and logging each call.
 template <class Fake, class FakeScript>

@@ -13,25 +13,42 @@ platform::sim::CtApiFake& terminal() {
     return fake;
 }
 
+// Every entry point: the fake's answer, and the misbehaviour the script asks for on the way out.
+template <typename Call>
+auto answer(Call call) {
+    TK_TOUCH_DEPENDENCY();
+    platform::sim::CtApiFake& fake = terminal();
+    auto result = call(fake);
+    if (fake.script().changesFpu) standin::spoilFloatingPointState();
+    return result;
+}
+
 }  // namespace
 
 extern "C" {
 
 __declspec(dllexport) signed char TK_ENTRY CT_init(unsigned short ctn, unsigned short pn) noexcept {
-    return terminal().init(ctn, pn);
+    return answer([&](platform::sim::CtApiFake& fake) { return fake.init(ctn, pn); });
 }
 
+#if !defined(TK_STANDIN_NO_DATA)
 __declspec(dllexport) signed char TK_ENTRY CT_data(unsigned short ctn, unsigned char* dad, unsigned char* sad,
                                                    unsigned short lenc, unsigned char* command, unsigned short* lenr,
                                                    unsigned char* response) noexcept {
-    return terminal().data(ctn, dad, sad, lenc, command, lenr, response);
+    return answer([&](platform::sim::CtApiFake& fake) { return fake.data(ctn, dad, sad, lenc, command, lenr, response); });
 }
+#endif
 
-__declspec(dllexport) signed char TK_ENTRY CT_close(unsigned short ctn) noexcept { return terminal().close(ctn); }
+__declspec(dllexport) signed char TK_ENTRY CT_close(unsigned short ctn) noexcept {
+    return answer([&](platform::sim::CtApiFake& fake) { return fake.close(ctn); });
+}
 
 #if !defined(TK_STANDIN_NO_VERSION)
 __declspec(dllexport) void TK_ENTRY Get_VersionString(char* text, unsigned int number) noexcept {
-    terminal().versionString(text, number);
+    answer([&](platform::sim::CtApiFake& fake) {
+        fake.versionString(text, number);
+        return 0;
+    });
 }
 #endif
 

@@ -15,6 +15,16 @@ platform::sim::ZkaFake& library() {
     return fake;
 }
 
+// Every entry point: the fake's answer, and the misbehaviour the script asks for on the way out.
+template <typename Call>
+std::int32_t answer(Call call) {
+    TK_TOUCH_DEPENDENCY();
+    platform::sim::ZkaFake& fake = library();
+    const std::int32_t result = call(fake);
+    if (fake.script().changesFpu) standin::spoilFloatingPointState();
+    return result;
+}
+
 }  // namespace
 
 extern "C" {
@@ -22,17 +32,19 @@ extern "C" {
 __declspec(dllexport) std::int32_t TK_ENTRY zka_sig_open(std::uint32_t* handle, char* readerName, char* versionText,
                                                          char* reserved1, char* reserved2, std::uint32_t* errorLength,
                                                          std::uint8_t* errorBytes) noexcept {
-    return library().open(handle, readerName, versionText, reserved1, reserved2, errorLength, errorBytes);
+    return answer([&](platform::sim::ZkaFake& fake) {
+        return fake.open(handle, readerName, versionText, reserved1, reserved2, errorLength, errorBytes);
+    });
 }
 
 __declspec(dllexport) std::int32_t TK_ENTRY zka_sig_card_available(std::uint32_t handle, std::uint32_t* errorLength,
                                                                    std::uint8_t* errorBytes) noexcept {
-    return library().cardAvailable(handle, errorLength, errorBytes);
+    return answer([&](platform::sim::ZkaFake& fake) { return fake.cardAvailable(handle, errorLength, errorBytes); });
 }
 
 __declspec(dllexport) std::int32_t TK_ENTRY zka_sig_close(std::uint32_t handle, std::uint32_t* errorLength,
                                                           std::uint8_t* errorBytes) noexcept {
-    return library().close(handle, errorLength, errorBytes);
+    return answer([&](platform::sim::ZkaFake& fake) { return fake.close(handle, errorLength, errorBytes); });
 }
 
 }  // extern "C"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 
 #include "ContractWorld.h"
 
@@ -27,7 +28,7 @@ TEST(LibrariesContract, CtApiEntryPointsGetTheirArgumentsInEitherConvention) {
         ASSERT_TRUE(library->hasVersionString());
 
         std::array<char, 120> version{};
-        library->versionString(version.data(), 3);
+        library->versionString(version.data(), version.size(), 3);
         EXPECT_STREQ("KV-CT 1.0", version.data());
         EXPECT_EQ(-3, library->init(1, 7));
         EXPECT_EQ(0, library->init(2, 0xFFFF));
@@ -90,6 +91,79 @@ TEST(LibrariesContract, ZkaEntryPointsGetTheirArgumentsInEitherConvention) {
                          "zka_sig_close handle=257 -> 0 errlen=0"}),
                   world->libraryCalls());
     }
+}
+
+std::string hexOf(std::size_t count, const char* byte) {
+    std::string hex;
+    for (std::size_t i = 0; i < count; ++i) hex += byte;
+    return hex;
+}
+
+// A library that writes past the sizes it was told, or into areas that have no size, changes nothing of
+// the caller's beyond them; within them it is passed on as it is.
+TEST(LibrariesContract, ALibraryWritingPastTheAdvertisedSizesChangesNothingBeyondThem) {
+    auto world = makeContractWorld();
+    const std::string folder = world->scratchFolder();
+    world->placeCtApiLibrary(folder + "\\ctapi.dll",
+                             "overrun\nversion " + std::string(400, 'V') + "\ndata 2010000000 0 " + hexOf(300, "AB") +
+                                 " 1000\n",
+                             Convention::Stdcall);
+    world->placeZkaLibrary(folder + "\\ZkaSigApi.dll",
+                           "overrun\nversion " + std::string(300, 'Z') + "\nopen 1 " + hexOf(1000, "EE") + "\n",
+                           Convention::Stdcall);
+    constexpr char kGuard = 0x5A;
+    {
+        auto library = world->platform().libraries.loadCtApi(folder + "\\ctapi.dll");
+        ASSERT_TRUE(library);
+        struct {
+            std::array<char, 120> text;
+            std::array<char, 64> guard;
+        } version;
+        version.text.fill(0);
+        version.guard.fill(kGuard);
+        library->versionString(version.text.data(), version.text.size(), 3);
+        EXPECT_EQ(std::string(120, 'V'), std::string(version.text.data(), version.text.size()));
+        EXPECT_EQ(std::string(64, kGuard), std::string(version.guard.data(), version.guard.size()));
+
+        struct {
+            std::array<std::uint8_t, 100> bytes;
+            std::array<std::uint8_t, 64> guard;
+        } response;
+        response.bytes.fill(0);
+        response.guard.fill(kGuard);
+        const std::array<std::uint8_t, 5> command{0x20, 0x10, 0x00, 0x00, 0x00};
+        std::uint8_t destination = 1, source = 2;
+        std::uint16_t length = 100;
+        EXPECT_EQ(0, library->data(1, destination, source, 5, command.data(), length, response.bytes.data()));
+        EXPECT_EQ(1000, length);
+        for (std::uint8_t b : response.bytes) ASSERT_EQ(0xAB, b);
+        for (std::uint8_t b : response.guard) ASSERT_EQ(kGuard, b);
+    }
+    {
+        auto library = world->platform().libraries.loadZka(folder + "\\ZkaSigApi.dll");
+        ASSERT_TRUE(library);
+        struct {
+            std::array<char, 128> name;
+            std::array<char, 128> version;
+            std::array<char, 128> reserved1;
+            std::array<char, 128> reserved2;
+            std::array<std::uint8_t, 128> error;
+            std::array<char, 64> guard;
+        } areas{};
+        std::snprintf(areas.name.data(), areas.name.size(), "Kavrin TK560 0");
+        areas.guard.fill(kGuard);
+        std::uint32_t handle = 0, errorLength = 0;
+        EXPECT_EQ(1, library->open(handle, areas.name.data(), areas.version.data(), areas.reserved1.data(),
+                                   areas.reserved2.data(), errorLength, areas.error.data()));
+        EXPECT_EQ(1000u, errorLength);
+        EXPECT_EQ(std::string(128, 'Z'), std::string(areas.version.data(), areas.version.size()));
+        for (std::uint8_t b : areas.error) ASSERT_EQ(0xEE, b);
+        EXPECT_EQ(std::string(64, kGuard), std::string(areas.guard.data(), areas.guard.size()));
+    }
+    EXPECT_EQ((Lines{"Get_VersionString text=cleared number=3",
+                     "CT_data ctn=1 dad=1 sad=2 lenc=5 command=2010000000 lenr=100 response=cleared -> 0 lenr=1000",
+                     "zka_sig_open reader=Kavrin TK560 0 buffers=cleared -> 1 errlen=1000 handle=0"}),
+              world->libraryCalls());
 }
 
 TEST(LibrariesContract, ALibraryLackingARequiredEntryPointIsRefused) {

@@ -86,4 +86,39 @@ TEST(CallThunk, EightArgumentsArriveInOrderAndPointersWhole) {
     EXPECT_EQ(text, reinterpret_cast<char*>(seen[1]));
 }
 
+// A library that changes rounding and unmasks exceptions: after the call our control state is as it was,
+// so a division by zero still gives infinity and 1/10 still rounds to nearest (upwards here).
+std::uint16_t x87ControlWord() {
+    std::uint16_t word = 0;
+    asm volatile("fnstcw %0" : "=m"(word));
+    return word;
+}
+
+std::uint32_t mxcsr() {
+    std::uint32_t value = 0;
+    asm volatile("stmxcsr %0" : "=m"(value));
+    return value & ~0x3Fu;  // without the sticky exception flags
+}
+
+extern "C" __attribute__((noinline)) std::uint32_t spoilingEntry() {
+    std::uint16_t word = static_cast<std::uint16_t>((x87ControlWord() & ~0x0C0Du) | 0x0C00u);
+    asm volatile("fldcw %0" : : "m"(word));
+    std::uint32_t sse = (mxcsr() | 0x6000u) & ~0x0680u;
+    asm volatile("ldmxcsr %0" : : "m"(sse));
+    return 7;
+}
+
+TEST(CallThunk, TheFloatingPointControlStateIsTheSameAfterTheCall) {
+    const std::uint16_t word = x87ControlWord();
+    const std::uint32_t sse = mxcsr();
+    volatile double one = 1.0, ten = 10.0, zero = 0.0;
+    EXPECT_EQ(7u, callAnyConvention(reinterpret_cast<const void*>(&spoilingEntry), {}));
+    EXPECT_EQ(word, x87ControlWord());
+    EXPECT_EQ(sse, mxcsr());
+    volatile double tenth = one / ten;
+    EXPECT_EQ(0.1, tenth);
+    volatile double infinite = one / zero;
+    EXPECT_TRUE(__builtin_isinf(infinite));
+}
+
 }  // namespace

@@ -1,3 +1,0 @@
-#pragma once
-// Moved into the one family of owners.
-#include "Scoped.h"
