@@ -213,6 +213,18 @@ TEST_F(ReaderCheck, PlugAndPlayOnWindows98AndMe) {
     }
 }
 
+TEST_F(ReaderCheck, PlugAndPlayAfterAServiceWithoutAnyReader) {
+    // The usual case of a reader that needs a reboot: the service lists no reader at all. Its answer
+    // stands first, then the registry's finding.
+    plugAndPlayDevice("C29A0001", "USB\\VID_2F1A&PID_C560\\5&2B3");
+    check(0);
+    EXPECT_THAT(findings(), ElementsAre("    The TK560 USB reader is not connected!",
+                                        "    The TK560 USB reader is connected but not available for use with the "
+                                        "Smart card resource manager.",
+                                        "    Please reboot the PC!!!"));
+    EXPECT_FALSE(run().readerFound);
+}
+
 TEST_F(ReaderCheck, PlugAndPlayWalkEndsAtTheFirstUnreadableDevice) {
     // The walk stops at a device without a value, at a name over 200 characters and at a value over 200
     // bytes; a device behind any of them is not seen, and the registry alone names the record.
