@@ -24,14 +24,29 @@ STARS=$(printf '%*s' 76 '' | tr ' ' '*')  # the log's block border
 # tk_e2e_begin: the display for the scenarios, and the clean-up when the script ends.
 tk_e2e_begin() {
   tk_start_display || return 1
-  trap 'tk_end_scenario; tk_stop_display' EXIT
+  trap 'tk_end_scenario; tk_discard_prefix; tk_stop_display' EXIT
+}
+
+# A Windows prefix takes 0.6 to 1.3 GB: the previous scenario's prefix is removed when the next
+# scenario starts and when the script ends (its artefacts stay in SCENARIO_DIR). TK_KEEP_PREFIXES=1
+# keeps them for a look.
+TK_SCENARIO_PREFIX=
+tk_discard_prefix() {
+  if [ -n "$TK_SCENARIO_PREFIX" ] && [ "${TK_KEEP_PREFIXES:-0}" != 1 ]; then
+    WINEPREFIX="$TK_SCENARIO_PREFIX" wineserver -k 2>/dev/null || true
+    WINEPREFIX="$TK_SCENARIO_PREFIX" wineserver -w 2>/dev/null || true
+    rm -rf "$TK_SCENARIO_PREFIX"
+  fi
+  TK_SCENARIO_PREFIX=
 }
 
 # tk_scenario NAME: a fresh prefix; sets WINEPREFIX, DRIVE_C, PROGDIR (C:\TK560, with TK560Probe.exe),
 # SYSTEM32 and SCENARIO_DIR (artefacts of this scenario).
 tk_scenario() {
   TK_SCENARIO=$1
+  tk_discard_prefix
   export WINEPREFIX="$TK_WINE_TIER_ROOT/e2e/$TK_SCENARIO"
+  TK_SCENARIO_PREFIX=$WINEPREFIX
   tk_wine_prefix "$WINEPREFIX" || return 1
   DRIVE_C="$WINEPREFIX/drive_c"
   PROGDIR="$DRIVE_C/TK560"
