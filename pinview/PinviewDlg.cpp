@@ -6,6 +6,7 @@
 
 #include "PinviewDlgLayout.h"
 #include "PinviewHandles.h"
+#include "PinviewPromptWin.h"
 #include "PinviewRules.h"
 #include "WindowsVersions.h"
 #include "platform/win32/Win32System.h"
@@ -22,6 +23,8 @@ constexpr DWORD kPromptExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_CONTRO
 constexpr DWORD kCancelButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW;
 static_assert(kPromptStyle == 0x86000000 && kPromptExStyle == 0x00010088 && kCancelButtonStyle == 0x5001000B);
 constexpr UINT kEndRequestMessage = WM_APP + 0x2E;
+// Posted by the window to itself when it comes up: handled once the modal loop runs.
+constexpr UINT kRunningMessage = WM_APP + 0x2F;
 
 using TTrackMouseEventFunction = BOOL(WINAPI*)(LPTRACKMOUSEEVENT);
 
@@ -34,8 +37,6 @@ struct TDlgState {
     std::unique_ptr<TApiLabelEx> MarkLabel;
     std::unique_ptr<TApiLabelEx> StatusLabel;
     TButtonInfo Button;
-    TCommandHandler CommandHandler = nullptr;
-    TEndRequestHandler EndRequestHandler = nullptr;
     TPromptGeometry Geometry;
     std::string PromptText;
     std::string CancelCaption;
@@ -44,7 +45,7 @@ struct TDlgState {
     TBitmap LeftPicture;
     TBitmap RightEdge;
     TBitmap ButtonStrip;
-    HMODULE User32 = nullptr;
+    // Resolved at load from USER32, which the library imports: nothing is loaded under a prompt.
     TTrackMouseEventFunction TrackMouse = nullptr;
     bool KeepOnTopBusy = false;  // the window's thread only
 };
@@ -61,30 +62,20 @@ T procedure(HMODULE module, const char* name) {
     return reinterpret_cast<T>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
 }
 
-// Loads the pictures and resolves TrackMouseEvent once. The loading runs outside the lock: it may
-// need the loader lock, which a thread that unloads the library holds while it takes ours.
+// Loads the pictures once, while the prompt comes up and holds the library (the loading may need
+// the loader lock). Runs outside this module's lock.
 void prepareResources() {
     {
         TLocked locked(Lock);
-        if (State.LeftPicture && State.RightEdge && State.ButtonStrip && State.TrackMouse) return;
+        if (State.LeftPicture && State.RightEdge && State.ButtonStrip) return;
     }
     TBitmap left(LoadBitmapA(State.Instance, "BMP_BG_LEFT"));
     TBitmap right(LoadBitmapA(State.Instance, "BMP_BG_RIGHT"));
     TBitmap strip(LoadBitmapA(State.Instance, "BITMAP_BUTTON"));
-    HMODULE user32 = LoadLibraryA("USER32.DLL");
-    auto track = user32 ? procedure<TTrackMouseEventFunction>(user32, "TrackMouseEvent") : nullptr;
-    if (!track) track = &MouseLeaveEmulation;
-    {
-        TLocked locked(Lock);
-        if (!State.LeftPicture) State.LeftPicture = std::move(left);
-        if (!State.RightEdge) State.RightEdge = std::move(right);
-        if (!State.ButtonStrip) State.ButtonStrip = std::move(strip);
-        if (!State.TrackMouse) {
-            State.TrackMouse = track;
-            std::swap(State.User32, user32);
-        }
-    }
-    if (user32) FreeLibrary(user32);  // another prompt was quicker
+    TLocked locked(Lock);
+    if (!State.LeftPicture) State.LeftPicture = std::move(left);
+    if (!State.RightEdge) State.RightEdge = std::move(right);
+    if (!State.ButtonStrip) State.ButtonStrip = std::move(strip);
 }
 
 // Draws some text once where nobody sees it. The first text output of a process may load system
@@ -160,6 +151,8 @@ void onInitDialog(HWND window, HWND& own) {
     }
     State.KeepOnTopBusy = false;
     SetTimer(window, kKeepOnTopTimer, kKeepOnTopPeriod, nullptr);
+    ThePrompt().WindowOpened();
+    PostMessageA(window, kRunningMessage, 0, 0);
 }
 
 // Paints from a copy of the state: drawing may load system libraries on first use, and so wait
@@ -228,12 +221,7 @@ void drawButtonCopy(Draw draw) {
 
 void onCommand(int id, int code) {
     if (code != 0 || (id != IDCANCEL && id != kCancelButtonId)) return;
-    TCommandHandler handler;
-    {
-        TLocked locked(Lock);
-        handler = State.CommandHandler;
-    }
-    if (handler) handler();
+    ThePrompt().Cancel();
 }
 
 void keepOnTop(HWND window) {
@@ -272,19 +260,7 @@ void onClose(HWND window) {
         State.Window = nullptr;
     }
     EndDialog(window, 0);
-    if (current) {
-        TLocked locked(Lock);
-        State.CommandHandler = nullptr;
-    }
-}
-
-void onEndRequest(std::int32_t outcome) {
-    TEndRequestHandler handler;
-    {
-        TLocked locked(Lock);
-        handler = State.EndRequestHandler;
-    }
-    if (handler) handler(outcome);
+    if (current) ThePrompt().WindowClosed();
 }
 
 INT_PTR handlePromptMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -311,7 +287,8 @@ INT_PTR handlePromptMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             }
             break;
         case WM_CLOSE: onClose(window); return TRUE;
-        case kEndRequestMessage: onEndRequest(static_cast<std::int32_t>(wParam)); return TRUE;
+        case kEndRequestMessage: ThePrompt().EndForUnload(static_cast<std::int32_t>(wParam)); return TRUE;
+        case kRunningMessage: ThePrompt().WindowRunning(); return TRUE;
         default: break;
     }
     // Everything else gets the dialog manager's default processing, which is DefWindowProcA's
@@ -391,8 +368,11 @@ void CALLBACK mouseLeaveTick(HWND window, UINT, UINT_PTR timerId, DWORD) {
 }  // namespace
 
 void InitDlgModule(HINSTANCE instance) {
+    // USER32 is imported, so it is loaded before the library and looking it up loads nothing.
+    auto track = procedure<TTrackMouseEventFunction>(GetModuleHandleA("user32.dll"), "TrackMouseEvent");
     TLocked locked(Lock);
     State.Instance = instance;
+    State.TrackMouse = track ? track : &MouseLeaveEmulation;
     platform::win32::Win32System system;
     if (!system.getVersion(State.Version)) State.Version = {};
 }
@@ -403,8 +383,6 @@ void FinishDlgModule(bool unloading) {
     State.LeftPicture.Reset();
     State.RightEdge.Reset();
     State.ButtonStrip.Reset();
-    if (State.User32) FreeLibrary(State.User32);
-    State.User32 = nullptr;
     State.TrackMouse = nullptr;
     State.PromptText.clear();
     State.CancelCaption.clear();
@@ -447,16 +425,6 @@ bool IsDlgOpen() {
 DWORD DlgThreadId() {
     TLocked locked(Lock);
     return isOpenLocked() ? GetWindowThreadProcessId(State.Window, nullptr) : 0;
-}
-
-void SetCommandHandler(TCommandHandler handler) {
-    TLocked locked(Lock);
-    State.CommandHandler = handler;
-}
-
-void SetEndRequestHandler(TEndRequestHandler handler) {
-    TLocked locked(Lock);
-    State.EndRequestHandler = handler;
 }
 
 bool PostEndRequest(std::int32_t outcome) {

@@ -1,7 +1,8 @@
 #pragma once
 // The prompt window: one per process, run modally by the thread that shows it. Everything declared
 // here may be called from any thread; the labels and the window handle are guarded by the module's
-// lock, and nothing that sends a message to the window is ever done while holding it.
+// lock, and nothing that sends a message to the window is ever done while holding it. The window
+// reports its coming up, running, cancel requests and closing to the prompt (PinviewPromptWin.h).
 #include <windows.h>
 
 #include <cstdint>
@@ -12,10 +13,6 @@
 #include "PinviewParams.h"
 
 namespace pinview {
-
-using TCommandHandler = void (*)();
-// Runs on the window's thread when another thread asks the prompt to end (see PostEndRequest).
-using TEndRequestHandler = void (*)(std::int32_t outcome);
 
 void InitDlgModule(HINSTANCE instance);
 // `unloading`: the library is being freed while the process goes on, so what it holds is released.
@@ -31,9 +28,7 @@ bool IsDlgOpen();
 // The thread that runs the window, 0 when none is open.
 DWORD DlgThreadId();
 
-void SetCommandHandler(TCommandHandler handler);
-void SetEndRequestHandler(TEndRequestHandler handler);
-// Asks the window's thread to run the end request handler; false when no window is open.
+// Asks the window's thread to run the prompt's end for an unload; false when no window is open.
 bool PostEndRequest(std::int32_t outcome);
 
 struct TPromptLabels {

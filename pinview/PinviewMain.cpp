@@ -1,293 +1,139 @@
-// The exports of Pinview.dll, the library-wide state of a prompt, the window station and desktop
-// switch, and what happens when the library is loaded and unloaded.
+// The exports of Pinview.dll and what happens when the library is loaded and unloaded.
 //
-// Every export may be called from any thread. The state here (parameters, mode, callback) is
-// guarded by one lock; the window's state by the window module's own. No lock is held while a
-// message is sent, while the host's callback runs or while a wait lasts, so that EndDlg also works
-// from inside the callback on the window's own thread.
+// The prompt's state lives in one object (PinviewPrompt.h). This file adds what only the loader
+// needs: every thread inside an export is counted, so that an unload can wait for them to leave;
+// the unload never waits for anything that needs the loader lock (a prompt that is coming up holds
+// the library, so the unload cannot come then) and never gives up into tearing the library down.
+//
+// StartDlg and StartDlgEx leave through a small exit written in assembly: it reports the thread's
+// leaving with a jump into the system (a semaphore release that returns 0 straight to the host),
+// so that no instruction of the library runs after the unload may go on.
 #include <windows.h>
 
 #include <cstdint>
-#include <optional>
-#include <string>
 
 #include "PinviewDlg.h"
 #include "PinviewHandles.h"
-#include "PinviewLng.h"
-#include "PinviewParams.h"
-#include "PinviewRules.h"
-#include "PinviewUtil.h"
+#include "PinviewPromptWin.h"
 #include "PinviewUtilWin.h"
-#include "WindowsVersions.h"
 #include "include/Pinview.h"
-#include "platform/win32/Win32Registry.h"
-#include "platform/win32/Win32System.h"
 
 namespace pinview {
 namespace {
 
-constexpr std::uint32_t kOutcomeDisplayTime = 2000;
-// How long an unload waits for the prompt's thread to leave the library: the outcome's display
-// time plus room for closing. Past it the unload goes on rather than hang under the loader lock.
-constexpr std::uint32_t kUnloadWaitLimit = kOutcomeDisplayTime + 8000;
-constexpr DWORD kLeaveGrace = 20;
-constexpr std::uint32_t kUnloadPollInterval = 20;
-
-struct TMainState {
-    TDlgParamsBlock Current = ResetParams();
-    std::int32_t Mode = 0;
-    PromptCallback Callback = nullptr;
-    TPromptGeometry Geometry;
-    // Calls of StartDlgEx still running, and an event that is set while there are none.
-    int CallsInStart = 0;
-    HANDLE NoCallsInStart = nullptr;
+struct TCalls {
+    TLock Lock;
+    // StartDlg calls inside the library; each leaves with one release of StartsLeft.
+    long StartsInside = 0;
+    HANDLE StartsLeft = nullptr;
+    // EndDlg and OnKeyPressed calls inside the library; NoOthersInside is set while there are none.
+    long OthersInside = 0;
+    HANDLE NoOthersInside = nullptr;
 };
+TCalls Calls;
 
-TLock Lock;
-TMainState State;
-platform::win32::Win32Registry Registry;
-platform::win32::Win32System System;
-
-std::string textAt(std::uint32_t address) {
-    return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(address));
+// Under Calls.Lock: takes back the releases of the starts that have left.
+void countStartsThatLeft() {
+    while (Calls.StartsInside > 0 && WaitForSingleObject(Calls.StartsLeft, 0) == WAIT_OBJECT_0) --Calls.StartsInside;
 }
 
-// The host's text for the id if it gave one, else the language's; looked up at the moment of use.
-std::string GetDlgText(int id) {
-    TDlgParamsBlock current{};
-    {
-        TLocked locked(Lock);
-        current = State.Current;
-    }
-    if (auto text = HostText(current, id, &textAt)) return *text;
-    return GetLngText(id, Registry, System);
-}
-
-void forgetCallback() {
-    TLocked locked(Lock);
-    State.Callback = nullptr;
-}
-
-void OnCancelCommand() {
-    PromptCallback callback;
-    {
-        TLocked locked(Lock);
-        callback = State.Callback;
-    }
-    if (!callback) return;
-    DisableCancelButton();
-    callback(1);
-}
-
-// EndDlg after its callback is forgotten and the window is known to be open.
-void EndOpenPrompt(std::int32_t outcome) {
-    UpdateLabels([](TPromptLabels& labels) { labels.Mark.SetText(""); });
-    DisableCancelButton();
-    if (const auto status = OutcomeStatus(outcome)) {
-        const std::string text = GetDlgText(status->TextId);
-        UpdateLabels([&](TPromptLabels& labels) {
-            labels.Status.SetText(text);
-            labels.Status.SetColor(status->Color);
-        });
-    }
-    DelayWithMessages(kOutcomeDisplayTime);
-    CloseDlg();
-    TLocked locked(Lock);
-    State.Current = ResetParams();
-}
-
-// Counts a running StartDlgEx, so that an unload can wait until every such call has left.
-class TCallInStart {
+class TOtherCall {
 public:
-    TCallInStart() {
-        TLocked locked(Lock);
-        if (State.CallsInStart++ == 0 && State.NoCallsInStart) ResetEvent(State.NoCallsInStart);
+    TOtherCall() {
+        TLocked locked(Calls.Lock);
+        if (Calls.OthersInside++ == 0 && Calls.NoOthersInside) ResetEvent(Calls.NoOthersInside);
     }
-    ~TCallInStart() {
-        TLocked locked(Lock);
-        if (--State.CallsInStart == 0 && State.NoCallsInStart) SetEvent(State.NoCallsInStart);
+    ~TOtherCall() {
+        TLocked locked(Calls.Lock);
+        if (--Calls.OthersInside == 0 && Calls.NoOthersInside) SetEvent(Calls.NoOthersInside);
     }
-    TCallInStart(const TCallInStart&) = delete;
-    TCallInStart& operator=(const TCallInStart&) = delete;
+    TOtherCall(const TOtherCall&) = delete;
+    TOtherCall& operator=(const TOtherCall&) = delete;
 };
 
-// Moves the calling thread (and, for a service, the process) to the interactive desktop for the
-// life of the object and moves them back at the end.
-class TDesktopSwitch {
-public:
-    TDesktopSwitch(const char* wantedStation, const char* wantedDesktop)
-        : OldStation(GetProcessWindowStation()), OldDesktop(GetThreadDesktop(GetCurrentThreadId())) {
-        const auto target = ChooseWindowStation(
-            stationName(OldStation), wantedStation ? std::optional<std::string>(wantedStation) : std::nullopt);
-        if (target) {
-            RestoreStation = true;
-            Station = TWindowStation(OpenWindowStationA(target->c_str(), FALSE, MAXIMUM_ALLOWED));
-            if (Station.Get()) SetProcessWindowStation(Station.Get());
-        }
-        Desktop = TDesktop(wantedDesktop ? OpenDesktopA(wantedDesktop, 0, FALSE, MAXIMUM_ALLOWED)
-                                         : OpenInputDesktop(0, FALSE, MAXIMUM_ALLOWED));
-        if (Desktop.Get() && SetThreadDesktop(Desktop.Get())) {
-            Switched = true;
-        } else {
-            Restore();  // the prompt shows where the thread was
-        }
-    }
-    ~TDesktopSwitch() {
-        if (Switched) Restore();
-    }
-    TDesktopSwitch(const TDesktopSwitch&) = delete;
-    TDesktopSwitch& operator=(const TDesktopSwitch&) = delete;
-
-private:
-    static std::string stationName(HWINSTA station) {
-        char name[255];
-        DWORD needed = 0;
-        if (!GetUserObjectInformationA(station, UOI_NAME, name, sizeof name, &needed)) return "???";
-        return StationNameFromBuffer(name, needed < sizeof name ? needed : sizeof name);
-    }
-
-    void Restore() {
-        if (RestoreStation) SetProcessWindowStation(OldStation);
-        SetThreadDesktop(OldDesktop);
-    }
-
-    HWINSTA OldStation;
-    HDESK OldDesktop;
-    bool RestoreStation = false;
-    bool Switched = false;
-    TWindowStation Station;
-    TDesktop Desktop;
-};
-
-bool isNtFamily() {
-    platform::OsVersion version;
-    return System.getVersion(version) && IsNtFamily(version);
-}
-
-std::int32_t startPrompt(const TDlgParams* params, std::int32_t mode, PromptCallback callback) {
-    if (!IsValidMode(mode)) return kRefused;
-    TCallInStart counted;
-    TDlgParamsBlock current{};
-    TPromptGeometry geometry;
+// Runs a start; returns the handle the exit releases, or null when the start was refused (and
+// never counted).
+HANDLE startBody(const TDlgParams* params, std::int32_t mode, PromptCallback callback) {
     {
-        TLocked locked(Lock);
-        if (!LoadParams(reinterpret_cast<const unsigned char*>(params), State.Current)) return kRefused;
-        geometry = NormaliseParams(State.Current);
-        State.Current.PromptTop = geometry.PromptTop;
-        State.Current.MarkTop = geometry.MarkTop;
-        State.Current.StatusTop = geometry.StatusTop;
-        State.Geometry = geometry;
-        State.Mode = mode;
-        State.Callback = callback;
-        current = State.Current;
+        TLocked locked(Calls.Lock);
+        if (!Calls.StartsLeft) return nullptr;
+        countStartsThatLeft();
+        ++Calls.StartsInside;
     }
-    std::optional<TDesktopSwitch> desktopSwitch;
-    if (isNtFamily() && !(current.Flags & kNoDesktopSwitch))
-        desktopSwitch.emplace(reinterpret_cast<const char*>(static_cast<std::uintptr_t>(current.WinStation)),
-                              reinterpret_cast<const char*>(static_cast<std::uintptr_t>(current.Desktop)));
-    const std::string promptText = GetDlgText(PromptTextId(mode));
-    SetCommandHandler(&OnCancelCommand);
-    const std::string cancelCaption = GetDlgText(TXT_CANCEL);
-    ShowDlg(geometry, promptText, cancelCaption);
-    return kDone;
-}
-
-std::int32_t endPrompt(std::int32_t outcome) {
-    forgetCallback();
-    if (!IsDlgOpen()) return kRefused;
-    EndOpenPrompt(outcome);
-    return kDone;
-}
-
-std::int32_t keyPressed(std::int32_t event) {
-    if (!IsDlgOpen()) return kRefused;
-    std::string promptText;
-    if (const int id = KeyEventEffect(event, "").PromptTextId) promptText = GetDlgText(id);
-    // Read, change and store the marks in one step, so that events from several threads all count.
-    UpdateLabels([&](TPromptLabels& labels) {
-        const TKeyEffect effect = KeyEventEffect(event, labels.Mark.Text);
-        if (effect.PromptTextId) labels.Prompt.SetText(promptText);
-        if (effect.Marks) labels.Mark.SetText(*effect.Marks);
-        if (effect.ClearStatus) labels.Status.SetText("");
-    });
-    return kDone;
-}
-
-// Ending a prompt while the library is freed: the unloading thread holds the loader lock, so it
-// only posts the request to the window's thread, which runs EndDlg(1) itself, and waits, bounded,
-// until every StartDlgEx has left before the library's code goes away. A prompt that is still
-// coming up gets the request as soon as its window is open.
-void endPromptForUnload() {
-    forgetCallback();
-    if (DlgThreadId() == GetCurrentThreadId()) {
-        if (IsDlgOpen()) EndOpenPrompt(1);
-        return;
+    std::int32_t result = kRefused;
+    try {
+        result = ThePrompt().Start(reinterpret_cast<const unsigned char*>(params), mode,
+                                   reinterpret_cast<TOpaqueCallback>(callback));
+    } catch (...) {
     }
-    HANDLE noCalls;
+    if (result == kDone) return Calls.StartsLeft;
+    TLocked locked(Calls.Lock);
+    --Calls.StartsInside;  // a refused start never waited, and leaves through an ordinary return
+    return nullptr;
+}
+
+// Waits until every thread counted inside the library has left, handling the messages that other
+// threads send to this thread's windows meanwhile. Nothing these threads still do needs the loader
+// lock that the caller holds: their windows are up, their pictures loaded, their text drawn once.
+void waitForCallsToLeave() {
+    long starts;
+    HANDLE startsLeft;
+    HANDLE noOthers;
     {
-        TLocked locked(Lock);
-        noCalls = State.NoCallsInStart;
+        TLocked locked(Calls.Lock);
+        countStartsThatLeft();
+        starts = Calls.StartsInside;
+        Calls.StartsInside = 0;
+        startsLeft = Calls.StartsLeft;
+        noOthers = Calls.NoOthersInside;
     }
-    if (!noCalls) return;
-    const TDeadline deadline(GetTickCount(), kUnloadWaitLimit);
-    bool posted = false;
-    while (!deadline.Passed(GetTickCount())) {
-        if (!posted) posted = PostEndRequest(1);
-        if (WaitHandlingSentMessages(noCalls, kUnloadPollInterval)) {
-            // The prompt's thread signals a few instructions before it has returned to its
-            // caller; give it a moment to leave before the library's code is unmapped.
-            if (posted) Sleep(kLeaveGrace);
-            return;
-        }
-    }
+    for (long i = 0; i < starts; ++i) WaitHandlingSentMessages(startsLeft, INFINITE);
+    if (noOthers) WaitHandlingSentMessages(noOthers, INFINITE);
 }
 
 void onLoad(HINSTANCE instance) {
+    DisableThreadLibraryCalls(instance);
+    SetPromptModule(instance);
     InitDlgModule(instance);
-    SetEndRequestHandler(&EndOpenPrompt);
-    TLocked locked(Lock);
-    State.Mode = 0;
-    State.Callback = nullptr;
-    State.Current = ResetParams();
-    State.NoCallsInStart = CreateEventA(nullptr, TRUE, TRUE, nullptr);
+    TLocked locked(Calls.Lock);
+    Calls.StartsLeft = CreateSemaphoreA(nullptr, 0, 0x7FFFFFFF, nullptr);
+    Calls.NoOthersInside = CreateEventA(nullptr, TRUE, TRUE, nullptr);
 }
 
 void onUnload(bool processEnds) {
     if (!processEnds) {
+        bool wait = false;
         try {
-            endPromptForUnload();
+            wait = ThePrompt().Unload();
         } catch (...) {
         }
+        if (wait) waitForCallsToLeave();
     }
     FinishDlgModule(!processEnds);
     if (!processEnds) {
-        TLocked locked(Lock);
-        if (State.NoCallsInStart) CloseHandle(State.NoCallsInStart);
-        State.NoCallsInStart = nullptr;
+        TLocked locked(Calls.Lock);
+        if (Calls.StartsLeft) CloseHandle(Calls.StartsLeft);
+        if (Calls.NoOthersInside) CloseHandle(Calls.NoOthersInside);
+        Calls.StartsLeft = nullptr;
+        Calls.NoOthersInside = nullptr;
     }
 }
 
 }  // namespace
 }  // namespace pinview
 
-// No exception leaves an export: an unexpected failure is reported as refused.
 extern "C" {
 
-int32_t PINVIEW_CALL StartDlgEx(const TDlgParams* params, int32_t mode, int32_t, PromptCallback callback) {
-    try {
-        return pinview::startPrompt(params, mode, callback);
-    } catch (...) {
-        return pinview::kRefused;
-    }
+// Called by the exits below only.
+HANDLE PINVIEW_CALL PinviewStartBody(const TDlgParams* params, int32_t mode, int32_t, PromptCallback callback) {
+    return pinview::startBody(params, mode, callback);
 }
 
-int32_t PINVIEW_CALL StartDlg(int32_t mode, int32_t reserved, PromptCallback callback) {
-    return StartDlgEx(nullptr, mode, reserved, callback);
-}
-
+// No exception leaves an export: an unexpected failure is reported as refused.
 int32_t PINVIEW_CALL EndDlg(int32_t outcome) {
     try {
-        return pinview::endPrompt(outcome);
+        pinview::TOtherCall counted;
+        return pinview::ThePrompt().End(outcome);
     } catch (...) {
         return pinview::kRefused;
     }
@@ -295,7 +141,8 @@ int32_t PINVIEW_CALL EndDlg(int32_t outcome) {
 
 int32_t PINVIEW_CALL OnKeyPressed(int32_t event, int32_t) {
     try {
-        return pinview::keyPressed(event);
+        pinview::TOtherCall counted;
+        return pinview::ThePrompt().Key(event);
     } catch (...) {
         return pinview::kRefused;
     }
@@ -312,3 +159,77 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
 }
 
 }  // extern "C"
+
+// StartDlgEx(params, mode, reserved, callback) and StartDlg(mode, reserved, callback): the body
+// returns the handle to release, or null for a refusal (result 87). A counted start leaves by
+// jumping to NtReleaseSemaphore(handle, 1, null) with the host's return address in place, so the
+// system call returns 0 to the host directly.
+#if defined(__i386__)
+asm(R"(
+    .text
+    .globl _StartDlgEx@16
+_StartDlgEx@16:
+    pushl 16(%esp)
+    pushl 16(%esp)
+    pushl 16(%esp)
+    pushl 16(%esp)
+    call _PinviewStartBody@16
+    testl %eax, %eax
+    jz 1f
+    movl (%esp), %ecx
+    movl %ecx, 4(%esp)
+    movl %eax, 8(%esp)
+    movl $1, 12(%esp)
+    movl $0, 16(%esp)
+    addl $4, %esp
+    jmp *__imp__NtReleaseSemaphore@12
+1:
+    movl $87, %eax
+    ret $16
+
+    .globl _StartDlg@12
+_StartDlg@12:
+    pushl 12(%esp)
+    pushl 12(%esp)
+    pushl 12(%esp)
+    pushl $0
+    call _PinviewStartBody@16
+    testl %eax, %eax
+    jz 2f
+    movl %eax, 4(%esp)
+    movl $1, 8(%esp)
+    movl $0, 12(%esp)
+    jmp *__imp__NtReleaseSemaphore@12
+2:
+    movl $87, %eax
+    ret $12
+)");
+#elif defined(__x86_64__)
+asm(R"(
+    .text
+    .globl StartDlgEx
+StartDlgEx:
+    subq $40, %rsp
+    call PinviewStartBody
+    addq $40, %rsp
+    testq %rax, %rax
+    jz 1f
+    movq %rax, %rcx
+    movl $1, %edx
+    xorl %r8d, %r8d
+    jmp *__imp_NtReleaseSemaphore(%rip)
+1:
+    movl $87, %eax
+    ret
+
+    .globl StartDlg
+StartDlg:
+    movq %r8, %r9
+    movq %rdx, %r8
+    movq %rcx, %rdx
+    xorl %ecx, %ecx
+    jmp StartDlgEx
+)");
+#else
+#error "the exits of StartDlg and StartDlgEx are written for x86 and x86-64"
+#endif

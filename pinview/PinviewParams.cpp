@@ -55,12 +55,11 @@ TPromptGeometry NormaliseParams(const TDlgParamsBlock& current) {
     return geometry;
 }
 
-std::optional<std::string> HostText(const TDlgParamsBlock& current, int id,
-                                    const std::function<std::string(std::uint32_t)>& readText) {
+std::optional<std::string> HostText(const TDlgParamsBlock& current, int id) {
     if (id < 1 || id > 10) return std::nullopt;
-    const std::uint32_t address = current.Texts[id - 1];
-    if (address == 0) return std::nullopt;
-    return readText(address);
+    const char* text = current.Texts[id - 1];
+    if (!text) return std::nullopt;
+    return std::string(text);
 }
 
 }  // namespace pinview

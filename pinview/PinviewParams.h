@@ -1,10 +1,9 @@
 #pragma once
 // The library's own copy of the host's parameter block and what StartDlgEx makes of it.
-// The block is held as 76 bytes of 32-bit fields on every platform: the pointer fields keep the
-// host's 32-bit addresses, which only the Windows build turns back into text pointers.
+// The block has the host's natural layout: 32-bit numbers and pointer-sized text pointers, so 76
+// bytes where pointers are 32-bit and larger (128 bytes) where they are 64-bit.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -14,20 +13,22 @@ namespace pinview {
 struct TDlgParamsBlock {
     std::int32_t Size;
     std::uint32_t Flags;
-    std::uint32_t Texts[10];  // Texts[k - 1] belongs to text id k
+    const char* Texts[10];  // Texts[k - 1] belongs to text id k
     std::uint32_t ExtraWidth;
     std::uint32_t PromptTop;
     std::uint32_t MarkTop;
     std::uint32_t StatusTop;
-    std::uint32_t WinStation;
-    std::uint32_t Desktop;
+    const char* WinStation;
+    const char* Desktop;
     std::uint32_t Reserved;
 };
-static_assert(sizeof(TDlgParamsBlock) == 76 && std::is_trivially_copyable_v<TDlgParamsBlock>);
+static_assert(std::is_trivially_copyable_v<TDlgParamsBlock>);
 static_assert(offsetof(TDlgParamsBlock, Texts) == 8);
-static_assert(offsetof(TDlgParamsBlock, ExtraWidth) == 48);
-static_assert(offsetof(TDlgParamsBlock, WinStation) == 64);
-static_assert(offsetof(TDlgParamsBlock, Reserved) == 72);
+static_assert(offsetof(TDlgParamsBlock, ExtraWidth) == 8 + 10 * sizeof(void*));
+static_assert(sizeof(void*) != 4 || (sizeof(TDlgParamsBlock) == 76 && offsetof(TDlgParamsBlock, WinStation) == 64 &&
+                                     offsetof(TDlgParamsBlock, Reserved) == 72));
+static_assert(sizeof(void*) != 8 || (sizeof(TDlgParamsBlock) == 128 && offsetof(TDlgParamsBlock, WinStation) == 104 &&
+                                     offsetof(TDlgParamsBlock, Reserved) == 120));
 
 constexpr std::uint32_t kNoDesktopSwitch = 0x1;
 constexpr std::int32_t kDone = 0;
@@ -41,7 +42,7 @@ struct TPromptGeometry {
     std::uint32_t StatusTop = 100;
 };
 
-// All 76 bytes zero, then Size = 76.
+// Every byte zero, then Size = the size of the block.
 TDlgParamsBlock ResetParams();
 
 bool IsValidMode(std::int32_t mode);
@@ -49,7 +50,7 @@ bool IsValidMode(std::int32_t mode);
 // Text id of the first prompt of a valid mode (1, 2 or 5).
 int PromptTextId(std::int32_t mode);
 
-// Reset `current`, then copy the first min(Size, 76) bytes of the caller's block over it (none for
+// Reset `current`, then copy the first min(Size, size of the block) bytes of the caller's block over it (none for
 // a null block). Refused (false) for a negative Size, or for an ExtraWidth to which adding 135
 // overflows 32 bits; `current` is left reset then.
 bool LoadParams(const unsigned char* callerBlock, TDlgParamsBlock& current);
@@ -57,9 +58,8 @@ bool LoadParams(const unsigned char* callerBlock, TDlgParamsBlock& current);
 // The bounded label tops and text-area width of a loaded block.
 TPromptGeometry NormaliseParams(const TDlgParamsBlock& current);
 
-// The host's own text for id 1..10 when it gave one (also an empty one); reads the text at a host
-// address through `readText`.
-std::optional<std::string> HostText(const TDlgParamsBlock& current, int id,
-                                    const std::function<std::string(std::uint32_t)>& readText);
+// The host's own text for id 1..10 when it gave one (also an empty one), copied at the moment of
+// the call.
+std::optional<std::string> HostText(const TDlgParamsBlock& current, int id);
 
 }  // namespace pinview

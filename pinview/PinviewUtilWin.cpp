@@ -4,13 +4,40 @@
 
 namespace pinview {
 
+namespace {
+
+struct TFound {
+    MSG Message;
+    bool Got = false;
+};
+
+BOOL CALLBACK takeMessageOf(HWND window, LPARAM found) {
+    auto* out = reinterpret_cast<TFound*>(found);
+    if (!PeekMessageA(&out->Message, window, 0, 0, PM_REMOVE)) return TRUE;
+    out->Got = true;
+    return FALSE;
+}
+
+// Removes one message of the calling thread's windows (a window's filter takes its children's
+// too); messages posted to the thread itself stay where they are.
+bool takeWindowMessage(MSG& message) {
+    TFound found;
+    EnumThreadWindows(GetCurrentThreadId(), &takeMessageOf, reinterpret_cast<LPARAM>(&found));
+    if (found.Got) message = found.Message;
+    return found.Got;
+}
+
+}  // namespace
+
 void DelayWithMessages(std::uint32_t milliseconds) {
     const TDeadline deadline(GetTickCount(), milliseconds);
     bool quitSeen = false;
     WPARAM quitCode = 0;
     for (;;) {
+        const std::uint32_t now = GetTickCount();
+        if (deadline.Passed(now)) break;
         MSG message;
-        if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (takeWindowMessage(message)) {
             if (message.message == WM_QUIT) {
                 quitSeen = true;
                 quitCode = message.wParam;
@@ -20,10 +47,10 @@ void DelayWithMessages(std::uint32_t milliseconds) {
             DispatchMessageA(&message);
             continue;
         }
-        const std::uint32_t now = GetTickCount();
-        if (deadline.Passed(now)) break;
-        // MWMO_INPUTAVAILABLE: also wake for messages that arrived before the wait began.
-        MsgWaitForMultipleObjectsEx(0, nullptr, deadline.Remaining(now), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        // Marks what is queued as seen (sent messages are handled here), so that the wait below
+        // sleeps until something new arrives, also while thread messages stay queued.
+        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+        MsgWaitForMultipleObjectsEx(0, nullptr, deadline.Remaining(GetTickCount()), QS_ALLINPUT, 0);
     }
     if (quitSeen) PostQuitMessage(static_cast<int>(quitCode));
 }

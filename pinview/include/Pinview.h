@@ -43,8 +43,9 @@ extern "C" {
 
 #define PINVIEW_FLAG_NO_DESKTOP_SWITCH 0x1u
 
-/* The parameter block of StartDlgEx: 76 bytes, every field 4 bytes. Size says how many bytes the
- * caller has filled, this field included; the rest counts as zero. */
+/* The parameter block of StartDlgEx in the platform's natural layout: 76 bytes with every field 4
+ * bytes in 32-bit programs; in 64-bit programs the pointers are 8 bytes and the block 128. Size says
+ * how many bytes the caller has filled, this field included; the rest counts as zero. */
 typedef struct TDlgParams {
     int32_t Size;
     uint32_t Flags;            /* PINVIEW_FLAG_NO_DESKTOP_SWITCH: stay on the caller's desktop */
@@ -100,12 +101,30 @@ static_assert(offsetof(TDlgParams, StatusTop) == 60, "StatusTop at 60");
 static_assert(offsetof(TDlgParams, WinStation) == 64, "WinStation at 64");
 static_assert(offsetof(TDlgParams, Desktop) == 68, "Desktop at 68");
 static_assert(offsetof(TDlgParams, Reserved) == 72, "Reserved at 72");
+#elif defined(__cplusplus) && defined(_WIN64)
+#include <cstddef>
+static_assert(sizeof(TDlgParams) == 128, "TDlgParams is 128 bytes in 64-bit programs");
+static_assert(offsetof(TDlgParams, Flags) == 4, "Flags at 4");
+static_assert(offsetof(TDlgParams, Texts) == 8, "Texts at 8");
+static_assert(offsetof(TDlgParams, ExtraWidth) == 88, "ExtraWidth at 88");
+static_assert(offsetof(TDlgParams, PromptTop) == 92, "PromptTop at 92");
+static_assert(offsetof(TDlgParams, MarkTop) == 96, "MarkTop at 96");
+static_assert(offsetof(TDlgParams, StatusTop) == 100, "StatusTop at 100");
+static_assert(offsetof(TDlgParams, WinStation) == 104, "WinStation at 104");
+static_assert(offsetof(TDlgParams, Desktop) == 112, "Desktop at 112");
+static_assert(offsetof(TDlgParams, Reserved) == 120, "Reserved at 120");
 #elif !defined(__cplusplus) && defined(_WIN32) && !defined(_WIN64) && defined(__STDC_VERSION__) && \
     __STDC_VERSION__ >= 201112L
 #include <stddef.h>
 _Static_assert(sizeof(TDlgParams) == 76, "TDlgParams is 76 bytes");
 _Static_assert(offsetof(TDlgParams, ExtraWidth) == 48, "ExtraWidth at 48");
 _Static_assert(offsetof(TDlgParams, Reserved) == 72, "Reserved at 72");
+#elif !defined(__cplusplus) && defined(_WIN64) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
+#include <stddef.h>
+_Static_assert(sizeof(TDlgParams) == 128, "TDlgParams is 128 bytes in 64-bit programs");
+_Static_assert(offsetof(TDlgParams, ExtraWidth) == 88, "ExtraWidth at 88");
+_Static_assert(offsetof(TDlgParams, WinStation) == 104, "WinStation at 104");
+_Static_assert(offsetof(TDlgParams, Reserved) == 120, "Reserved at 120");
 #endif
 
 #endif /* PINVIEW_H */

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -12,22 +13,30 @@
 namespace pinview {
 namespace {
 
-// A caller's block as the host lays it out: 76 bytes, zero unless set, then filler that must
-// never be read.
+constexpr std::size_t kBlockSize = sizeof(TDlgParamsBlock);  // 76 with 32-bit pointers, 128 with 64-bit ones
+constexpr std::size_t kFlags = offsetof(TDlgParamsBlock, Flags), kText1 = offsetof(TDlgParamsBlock, Texts),
+                      kExtraWidth = offsetof(TDlgParamsBlock, ExtraWidth),
+                      kPromptTop = offsetof(TDlgParamsBlock, PromptTop), kMarkTop = offsetof(TDlgParamsBlock, MarkTop),
+                      kStatusTop = offsetof(TDlgParamsBlock, StatusTop), kReserved = offsetof(TDlgParamsBlock, Reserved);
+
+// A caller's block as the host lays it out: the block's bytes, zero unless set, then filler that
+// must never be read.
 struct HostBlock {
-    std::vector<unsigned char> bytes = std::vector<unsigned char>(200, 0xEE);
+    std::vector<unsigned char> bytes = std::vector<unsigned char>(kBlockSize + 124, 0xEE);
     HostBlock(std::int32_t size) {
-        std::fill(bytes.begin(), bytes.begin() + 76, 0);
+        std::fill(bytes.begin(), bytes.begin() + kBlockSize, 0);
         put(0, static_cast<std::uint32_t>(size));
     }
     HostBlock& put(std::size_t offset, std::uint32_t value) {
         std::memcpy(bytes.data() + offset, &value, 4);
         return *this;
     }
+    HostBlock& putText(std::size_t offset, const char* text) {
+        std::memcpy(bytes.data() + offset, &text, sizeof text);
+        return *this;
+    }
     const unsigned char* data() const { return bytes.data(); }
 };
-
-constexpr std::size_t kFlags = 4, kText1 = 8, kExtraWidth = 48, kPromptTop = 52, kMarkTop = 56, kStatusTop = 60;
 
 TPromptGeometry loaded(const HostBlock& block) {
     TDlgParamsBlock current = ResetParams();
@@ -47,7 +56,7 @@ TEST(PinviewParams, NullBlockAndSizeZeroGiveTheDefaults) {
     current.Flags = 1;
     current.ExtraWidth = 300;
     ASSERT_TRUE(LoadParams(nullptr, current));
-    EXPECT_EQ(76, current.Size);
+    EXPECT_EQ(static_cast<std::int32_t>(kBlockSize), current.Size);
     EXPECT_EQ(0u, current.Flags);  // reset before anything is copied
     expectGeometry(NormaliseParams(current), 135, 25, 50, 100);
 
@@ -55,25 +64,27 @@ TEST(PinviewParams, NullBlockAndSizeZeroGiveTheDefaults) {
 }
 
 TEST(PinviewParams, SizeLimitsWhatIsCopied) {
+    static const char text[] = "host";
     HostBlock eight(8);
-    eight.put(kFlags, 1).put(kText1, 0x1234).put(kExtraWidth, 465);
+    eight.put(kFlags, 1).putText(kText1, text).put(kExtraWidth, 465);
     TDlgParamsBlock current = ResetParams();
     ASSERT_TRUE(LoadParams(eight.data(), current));
     EXPECT_EQ(8, current.Size);
     EXPECT_EQ(1u, current.Flags);
-    EXPECT_EQ(0u, current.Texts[0]);
+    EXPECT_EQ(nullptr, current.Texts[0]);
     EXPECT_EQ(135u, NormaliseParams(current).Width);
 
-    // 200 bytes claimed: 76 copied, the filler beyond never reaches the block.
-    HostBlock large(200);
-    large.put(kExtraWidth, 465).put(72, 7);
+    // More claimed than the block holds: the block copied, the filler beyond never reaches it.
+    HostBlock large(static_cast<std::int32_t>(kBlockSize + 124));
+    large.putText(kText1, text).put(kExtraWidth, 465).put(kReserved, 7);
     ASSERT_TRUE(LoadParams(large.data(), current));
     EXPECT_EQ(600u, NormaliseParams(current).Width);
     EXPECT_EQ(7u, current.Reserved);
-    EXPECT_EQ(0, std::memcmp(&current, large.data(), 76));
+    EXPECT_EQ(text, current.Texts[0]);  // the whole pointer, not a part of it
+    EXPECT_EQ(0, std::memcmp(&current, large.data(), kBlockSize));
 
-    // 50 bytes: ExtraWidth only half copied.
-    HostBlock half(50);
+    // ExtraWidth only half copied.
+    HostBlock half(static_cast<std::int32_t>(kExtraWidth + 2));
     half.put(kExtraWidth, 0x00020001);
     ASSERT_TRUE(LoadParams(half.data(), current));
     EXPECT_EQ(1u, current.ExtraWidth);
@@ -83,35 +94,33 @@ TEST(PinviewParams, WidthAndTopsAreBounded) {
     const std::map<std::uint32_t, std::uint32_t> widths = {
         {0, 135}, {464, 599}, {465, 600}, {466, 600}, {0x7FFFFFFF, 600}, {0xFFFFFF78, 600}};
     for (const auto& [extra, width] : widths)
-        EXPECT_EQ(width, loaded(HostBlock(76).put(kExtraWidth, extra)).Width) << extra;
+        EXPECT_EQ(width, loaded(HostBlock(kBlockSize).put(kExtraWidth, extra)).Width) << extra;
 
-    expectGeometry(loaded(HostBlock(76).put(kPromptTop, 150).put(kMarkTop, 151).put(kStatusTop, 1)), 135, 150, 50, 1);
-    expectGeometry(loaded(HostBlock(76).put(kPromptTop, 0xFFFFFFFF).put(kMarkTop, 149).put(kStatusTop, 0)), 135, 25,
+    expectGeometry(loaded(HostBlock(kBlockSize).put(kPromptTop, 150).put(kMarkTop, 151).put(kStatusTop, 1)), 135, 150, 50, 1);
+    expectGeometry(loaded(HostBlock(kBlockSize).put(kPromptTop, 0xFFFFFFFF).put(kMarkTop, 149).put(kStatusTop, 0)), 135, 25,
                    149, 100);
 }
 
 TEST(PinviewParams, NegativeSizeAndOverflowingWidthAreRefusedAndLeaveTheBlockReset) {
-    for (const HostBlock& refused : {HostBlock(-1).put(kFlags, 1), HostBlock(76).put(kFlags, 1).put(kExtraWidth, 0xFFFFFF79),
-                                     HostBlock(76).put(kFlags, 1).put(kExtraWidth, 0xFFFFFFFF)}) {
+    for (const HostBlock& refused : {HostBlock(-1).put(kFlags, 1), HostBlock(kBlockSize).put(kFlags, 1).put(kExtraWidth, 0xFFFFFF79),
+                                     HostBlock(kBlockSize).put(kFlags, 1).put(kExtraWidth, 0xFFFFFFFF)}) {
         TDlgParamsBlock current = ResetParams();
-        current.Texts[0] = 99;
+        current.Texts[0] = "earlier";
         EXPECT_FALSE(LoadParams(refused.data(), current));
-        EXPECT_EQ(76, current.Size);
+        EXPECT_EQ(static_cast<std::int32_t>(kBlockSize), current.Size);
         EXPECT_EQ(0u, current.Flags);
-        EXPECT_EQ(0u, current.Texts[0]);
+        EXPECT_EQ(nullptr, current.Texts[0]);
     }
 }
 
 TEST(PinviewParams, HostTextsAreUsedWhenGivenEvenIfEmpty) {
     TDlgParamsBlock current = ResetParams();
-    current.Texts[0] = 0x1000;
-    current.Texts[9] = 0x2000;
-    const std::map<std::uint32_t, std::string> memory = {{0x1000, "<b>Host</b> prompt"}, {0x2000, ""}};
-    auto read = [&](std::uint32_t address) { return memory.at(address); };
-    EXPECT_EQ("<b>Host</b> prompt", HostText(current, 1, read));
-    EXPECT_EQ("", HostText(current, 10, read));
-    EXPECT_EQ(std::nullopt, HostText(current, 2, read));
-    EXPECT_EQ(std::nullopt, HostText(current, 11, read));
+    current.Texts[0] = "<b>Host</b> prompt";
+    current.Texts[9] = "";
+    EXPECT_EQ("<b>Host</b> prompt", HostText(current, 1));
+    EXPECT_EQ("", HostText(current, 10));
+    EXPECT_EQ(std::nullopt, HostText(current, 2));
+    EXPECT_EQ(std::nullopt, HostText(current, 11));
 }
 
 TEST(PinviewParams, ModesAndTheirFirstPrompt) {

@@ -1,0 +1,144 @@
+#include "PinviewPromptWin.h"
+
+#include <optional>
+#include <string>
+
+#include "PinviewDlg.h"
+#include "PinviewHandles.h"
+#include "PinviewLng.h"
+#include "PinviewRules.h"
+#include "PinviewUtilWin.h"
+#include "WindowsVersions.h"
+#include "include/Pinview.h"
+#include "platform/win32/Win32Registry.h"
+#include "platform/win32/Win32System.h"
+
+namespace pinview {
+namespace {
+
+// Moves the calling thread (and, for a service, the process) to the interactive desktop for the
+// life of the object and moves them back at the end.
+class TDesktopSwitch {
+public:
+    TDesktopSwitch(const char* wantedStation, const char* wantedDesktop)
+        : OldStation(GetProcessWindowStation()), OldDesktop(GetThreadDesktop(GetCurrentThreadId())) {
+        const auto target = ChooseWindowStation(
+            stationName(OldStation), wantedStation ? std::optional<std::string>(wantedStation) : std::nullopt);
+        if (target) {
+            RestoreStation = true;
+            Station = TWindowStation(OpenWindowStationA(target->c_str(), FALSE, MAXIMUM_ALLOWED));
+            if (Station.Get()) SetProcessWindowStation(Station.Get());
+        }
+        Desktop = TDesktop(wantedDesktop ? OpenDesktopA(wantedDesktop, 0, FALSE, MAXIMUM_ALLOWED)
+                                         : OpenInputDesktop(0, FALSE, MAXIMUM_ALLOWED));
+        if (Desktop.Get() && SetThreadDesktop(Desktop.Get())) {
+            Switched = true;
+        } else {
+            Restore();  // the prompt shows where the thread was
+        }
+    }
+    ~TDesktopSwitch() {
+        if (Switched) Restore();
+    }
+    TDesktopSwitch(const TDesktopSwitch&) = delete;
+    TDesktopSwitch& operator=(const TDesktopSwitch&) = delete;
+
+private:
+    static std::string stationName(HWINSTA station) {
+        char name[255];
+        DWORD needed = 0;
+        if (!GetUserObjectInformationA(station, UOI_NAME, name, sizeof name, &needed)) return "???";
+        return StationNameFromBuffer(name, needed < sizeof name ? needed : sizeof name);
+    }
+
+    void Restore() {
+        if (RestoreStation) SetProcessWindowStation(OldStation);
+        SetThreadDesktop(OldDesktop);
+    }
+
+    HWINSTA OldStation;
+    HDESK OldDesktop;
+    bool RestoreStation = false;
+    bool Switched = false;
+    TWindowStation Station;
+    TDesktop Desktop;
+};
+
+class TWin32PromptPort : public TPromptPort {
+public:
+    void Enter() override { Lock.Enter(); }
+    void Leave() override { Lock.Leave(); }
+
+    bool HoldLibrary() override {
+        HMODULE held = nullptr;
+        return Module && GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                                            reinterpret_cast<LPCWSTR>(Module), &held) != FALSE;
+    }
+
+    // A thread that starts in FreeLibrary itself runs none of our code: should its release be the
+    // last, the library's unload runs there and can wait for our threads to leave.
+    void ReleaseLibraryElsewhere() override {
+        const auto release =
+            reinterpret_cast<LPTHREAD_START_ROUTINE>(reinterpret_cast<void (*)()>(&FreeLibrary));
+        HANDLE thread = CreateThread(nullptr, 0, release, Module, 0, nullptr);
+        // Without a thread the reference stays: the library stays loaded, which is safe.
+        if (thread) CloseHandle(thread);
+    }
+
+    void RunWindow(const TDlgParamsBlock& params, const TPromptGeometry& geometry, const std::string& promptText,
+                   const std::string& cancelCaption) override {
+        std::optional<TDesktopSwitch> desktopSwitch;
+        if (isNtFamily() && !(params.Flags & kNoDesktopSwitch)) desktopSwitch.emplace(params.WinStation, params.Desktop);
+        ShowDlg(geometry, promptText, cancelCaption);
+    }
+
+    void ApplyKey(std::int32_t event, const std::string& promptText) override {
+        UpdateLabels([&](TPromptLabels& labels) {
+            const TKeyEffect effect = KeyEventEffect(event, labels.Mark.Text);
+            if (effect.PromptTextId) labels.Prompt.SetText(promptText);
+            if (effect.Marks) labels.Mark.SetText(*effect.Marks);
+            if (effect.ClearStatus) labels.Status.SetText("");
+        });
+    }
+
+    void ShowOutcome(const std::optional<std::string>& statusText, std::uint32_t color) override {
+        UpdateLabels([&](TPromptLabels& labels) {
+            labels.Mark.SetText("");
+            if (statusText) {
+                labels.Status.SetText(*statusText);
+                labels.Status.SetColor(color);
+            }
+        });
+    }
+
+    void DisableCancel() override { DisableCancelButton(); }
+    void CloseWindow() override { CloseDlg(); }
+    bool AskWindowThreadToEnd(std::int32_t outcome) override { return PostEndRequest(outcome); }
+    bool OnWindowThread() override { return DlgThreadId() == GetCurrentThreadId(); }
+    void CallBack(TOpaqueCallback callback) override { reinterpret_cast<PromptCallback>(callback)(1); }
+    std::string LanguageText(int id) override { return GetLngText(id, Registry, System); }
+    void WaitWithMessages(std::uint32_t milliseconds) override { DelayWithMessages(milliseconds); }
+
+    HMODULE Module = nullptr;
+
+private:
+    bool isNtFamily() {
+        platform::OsVersion version;
+        return System.getVersion(version) && IsNtFamily(version);
+    }
+
+    TLock Lock;
+    platform::win32::Win32Registry Registry;
+    platform::win32::Win32System System;
+};
+
+TWin32PromptPort Port;
+TPrompt Prompt(Port);
+
+}  // namespace
+
+void SetPromptModule(HMODULE module) { Port.Module = module; }
+
+TPrompt& ThePrompt() { return Prompt; }
+
+}  // namespace pinview
