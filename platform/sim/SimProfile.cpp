@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/TextCase.h"
@@ -18,8 +19,10 @@ struct SimProfile::Parsed {
     struct Section {
         std::string name;
         std::vector<Key> keys;
+        std::unordered_map<std::string, std::size_t> firstKey;  // folded name -> its first key
     };
     std::vector<Section> sections;
+    std::unordered_map<std::string, std::size_t> firstSection;  // folded name -> its first section
 };
 
 namespace {
@@ -65,18 +68,17 @@ std::vector<Section> parse(std::string_view content) {
         } else {
             key.name = cutAtNul(line);
         }
-        sections.back().keys.push_back(std::move(key));
+        Section& current = sections.back();
+        current.firstKey.emplace(platform::lowerCase(key.name), current.keys.size());
+        current.keys.push_back(std::move(key));
     }
     return sections;
 }
 
-bool sameName(std::string_view a, std::string_view b) { return platform::sameIgnoringCase(a, b); }
-
 // Only the first section of a name counts; a later one of the same name is never read.
-const Section* findSection(const std::vector<Section>& sections, std::string_view name) {
-    for (std::size_t i = 1; i < sections.size(); ++i)
-        if (sameName(sections[i].name, name)) return &sections[i];
-    return nullptr;
+const Section* findSection(const SimProfile::Parsed& parsed, std::string_view name) {
+    const auto found = parsed.firstSection.find(platform::lowerCase(std::string(name)));
+    return found == parsed.firstSection.end() ? nullptr : &parsed.sections[found->second];
 }
 
 // Copies a value into a buffer of bufferSize characters. A value enclosed in a pair of the same quote
@@ -95,7 +97,11 @@ std::string copyEntry(const std::string& value, std::uint32_t bufferSize) {
 
 std::shared_ptr<const SimProfile::Parsed> SimProfile::parsed(const std::string& content) {
     if (!parsed_ || content != parsedContent_) {
-        parsed_ = std::make_shared<const Parsed>(Parsed{parse(content)});
+        Parsed fresh{parse(content), {}};
+        // Only the first section of a name counts (the nameless one before any header never does).
+        for (std::size_t i = 1; i < fresh.sections.size(); ++i)
+            fresh.firstSection.emplace(platform::lowerCase(fresh.sections[i].name), i);
+        parsed_ = std::make_shared<const Parsed>(std::move(fresh));
         parsedContent_ = content;
     }
     return parsed_;
@@ -109,14 +115,13 @@ std::string SimProfile::getString(const std::string& section, const std::optiona
     if (path.find_first_of("\\/") == std::string::npos) path = windowsDirectory + "\\" + path;
     const SimFileSystem::File* file = files_.file(path);
     const std::shared_ptr<const Parsed> content = parsed(file ? file->content : std::string());
-    const std::vector<Section>& sections = content->sections;
 
     if (!key) {
         // Key names, each with its NUL; comments, empty names and lines without '=' are left out.
         // A list that does not fit is cut to bufferSize - 2 bytes (the last name may be cut), so a
         // list of exactly bufferSize - 1 bytes counts as cut too. No names at all: the default.
         std::string list;
-        if (const Section* found = findSection(sections, section)) {
+        if (const Section* found = findSection(*content, section)) {
             for (const Key& k : found->keys) {
                 if (k.name.empty() || k.name.front() == ';' || !k.hasValue) continue;
                 list += k.name;
@@ -131,11 +136,12 @@ std::string SimProfile::getString(const std::string& section, const std::optiona
     std::string fallback = defaultValue;
     while (!fallback.empty() && fallback.back() == ' ') fallback.pop_back();
     const std::string_view wanted = trim(*key);
-    const Section* found = findSection(sections, trim(section));
+    const Section* found = findSection(*content, trim(section));
     if (found && !wanted.empty()) {
-        for (const Key& k : found->keys) {
-            if (!sameName(k.name, wanted)) continue;
-            // The first key of that name answers; one without '=' answers with the default.
+        // The first key of that name answers; one without '=' answers with the default.
+        const auto key = found->firstKey.find(platform::lowerCase(std::string(wanted)));
+        if (key != found->firstKey.end()) {
+            const Key& k = found->keys[key->second];
             return copyEntry(k.hasValue ? k.value : fallback, bufferSize);
         }
     }
