@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "PinviewAccessible.h"
 #include "PinviewDlgLayout.h"
 #include "PinviewHandles.h"
 #include "PinviewPromptWin.h"
@@ -152,6 +153,7 @@ void onInitDialog(HWND window, HWND& own) {
     State.KeepOnTopBusy = false;
     SetTimer(window, kKeepOnTopTimer, kKeepOnTopPeriod, nullptr);
     ThePrompt().WindowOpened();
+    NotifyDialogStart(window);
     PostMessageA(window, kRunningMessage, 0, 0);
 }
 
@@ -263,7 +265,23 @@ void onClose(HWND window) {
     if (current) ThePrompt().WindowClosed();
 }
 
+// What assistive technology is told of the prompt, read under the lock.
+bool readPromptView(HWND window, TPromptView& view, HWND& button) {
+    TLocked locked(Lock);
+    if (window != State.Window || !State.PromptLabel || !State.MarkLabel || !State.StatusLabel) return false;
+    const TApiLabelEx* labels[] = {State.PromptLabel.get(), State.MarkLabel.get(), State.StatusLabel.get()};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const RECT r = labels[i]->Rect();
+        view.Texts[i] = labels[i]->Text;
+        view.LabelRects[i] = {r.left, r.top, r.right, r.bottom};
+    }
+    view.Caption = State.Button.Caption;
+    button = State.Button.Handle;
+    return true;
+}
+
 INT_PTR handlePromptMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (AnswerAccessibilityMessage(window, message, wParam, lParam, &readPromptView)) return TRUE;
     switch (message) {
         case WM_INITDIALOG: {
             HWND unused = nullptr;
@@ -437,7 +455,10 @@ bool UpdateLabels(const std::function<void(TPromptLabels&)>& change) {
     TLocked locked(Lock);
     if (!State.PromptLabel || !State.MarkLabel || !State.StatusLabel) return false;
     TPromptLabels labels{*State.PromptLabel, *State.MarkLabel, *State.StatusLabel};
+    const TLabelTexts before{labels.Prompt.Text, labels.Mark.Text, labels.Status.Text};
     change(labels);
+    // Posted to the window's thread, which fires the events: nothing is sent under the lock.
+    NotifyLabelChanges(State.Window, before, {labels.Prompt.Text, labels.Mark.Text, labels.Status.Text});
     return true;
 }
 

@@ -1,0 +1,316 @@
+// Pinview.dll as assistive technology sees it: the test loads the built library, opens prompts on
+// threads of its own, and watches them from outside as a screen reader does, through the
+// accessible object of the prompt window and the events the library fires (an out-of-context
+// event hook). It prints what a reader receives during one whole PIN entry.
+//
+// Usage: PinviewAccessibilityTest.exe <Pinview.dll> [gtest options]
+#include <windows.h>
+#include <oleacc.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PinviewAccessibleRules.h"
+#include "include/Pinview.h"
+
+namespace {
+
+std::string LibraryPath;
+
+struct Library {
+    HMODULE Module = nullptr;
+    StartDlgFunction StartDlg = nullptr;
+    EndDlgFunction EndDlg = nullptr;
+    OnKeyPressedFunction OnKeyPressed = nullptr;
+};
+Library library;
+
+template <typename T>
+T entry(HMODULE module, const char* name) {
+    return reinterpret_cast<T>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+struct Event {
+    DWORD Kind;
+    HWND Window;
+    LONG Object;
+    LONG Child;
+};
+std::vector<Event> events;  // filled on this thread, while it waits for messages
+
+void CALLBACK onEvent(HWINEVENTHOOK, DWORD kind, HWND window, LONG object, LONG child, DWORD, DWORD) {
+    events.push_back({kind, window, object, child});
+}
+
+// Handles this thread's messages (the event hook's among them) until `done` or the time is up.
+bool pumpUntil(const std::function<bool()>& done, DWORD milliseconds) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        if (done && done()) return true;
+        if (GetTickCount() - start >= milliseconds) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+std::atomic<int> callbackCalls{0};
+std::atomic<DWORD> callbackThread{0};
+std::atomic<int> callbackReason{0};
+void PINVIEW_CALL onCancel(int32_t reason) {
+    callbackThread = GetCurrentThreadId();
+    callbackReason = reason;
+    ++callbackCalls;
+}
+
+// One prompt on a thread of its own, as the host's thread A runs it.
+struct PromptRun {
+    int32_t Mode = PINVIEW_MODE_ENTER_PIN;
+    DWORD Thread = 0;
+    HANDLE Handle = nullptr;
+    std::atomic<int32_t> Result{-1};
+    HWND Window = nullptr;
+
+    static DWORD WINAPI Main(LPVOID self) {
+        auto* run = static_cast<PromptRun*>(self);
+        run->Result = library.StartDlg(run->Mode, 0, &onCancel);
+        return 0;
+    }
+    static BOOL CALLBACK findPrompt(HWND window, LPARAM out) {
+        if (!IsWindowVisible(window)) return TRUE;
+        *reinterpret_cast<HWND*>(out) = window;
+        return FALSE;
+    }
+    HWND Open() {
+        Handle = CreateThread(nullptr, 0, &PromptRun::Main, this, 0, &Thread);
+        pumpUntil([&] { return EnumThreadWindows(Thread, &findPrompt, reinterpret_cast<LPARAM>(&Window)), Window != nullptr; },
+                  5000);
+        return Window;
+    }
+    bool Finished(DWORD milliseconds) {
+        return Handle && pumpUntil([&] { return WaitForSingleObject(Handle, 0) == WAIT_OBJECT_0; }, milliseconds);
+    }
+    ~PromptRun() {
+        if (Handle) {
+            WaitForSingleObject(Handle, 10000);
+            CloseHandle(Handle);
+        }
+    }
+};
+
+// EndDlg waits two seconds: it runs on a thread of its own while this one watches.
+struct EndRun {
+    int32_t Outcome;
+    std::atomic<int32_t> Result{-1};
+    HANDLE Handle = nullptr;
+    static DWORD WINAPI Main(LPVOID self) {
+        auto* run = static_cast<EndRun*>(self);
+        run->Result = library.EndDlg(run->Outcome);
+        return 0;
+    }
+    explicit EndRun(int32_t outcome) : Outcome(outcome) { Handle = CreateThread(nullptr, 0, &EndRun::Main, this, 0, nullptr); }
+    bool Finished(DWORD milliseconds) {
+        return pumpUntil([&] { return WaitForSingleObject(Handle, 0) == WAIT_OBJECT_0; }, milliseconds);
+    }
+    ~EndRun() {
+        WaitForSingleObject(Handle, 10000);
+        CloseHandle(Handle);
+    }
+};
+
+VARIANT child(long id) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = id;
+    return v;
+}
+
+std::string narrow(BSTR text) {
+    if (!text) return "(none)";
+    const int length = WideCharToMultiByte(CP_ACP, 0, text, SysStringLen(text), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text, SysStringLen(text), out.data(), length, nullptr, nullptr);
+    return out;
+}
+
+std::string nameOf(IAccessible* object, long id) {
+    BSTR name = nullptr;
+    const HRESULT result = object->get_accName(child(id), &name);
+    std::string text = SUCCEEDED(result) ? narrow(name) : "(failed)";
+    SysFreeString(name);
+    return text;
+}
+
+std::vector<std::string> names(IAccessible* object) {
+    return {nameOf(object, 1), nameOf(object, 2), nameOf(object, 3), nameOf(object, 4)};
+}
+
+long longOf(IAccessible* object, long id, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, VARIANT*)) {
+    VARIANT out;
+    VariantInit(&out);
+    if (FAILED((object->*get)(child(id), &out)) || out.vt != VT_I4) return -1;
+    return out.lVal;
+}
+
+const char* const labelNames[] = {"", "prompt", "mark", "status", "button"};
+
+class Accessibility : public ::testing::Test {
+protected:
+    void SetUp() override {
+        events.clear();
+        callbackCalls = 0;
+        hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, &onEvent, GetCurrentProcessId(), 0,
+                               WINEVENT_OUTOFCONTEXT);
+        ASSERT_NE(hook, nullptr);
+    }
+    void TearDown() override {
+        if (hook) UnhookWinEvent(hook);
+    }
+
+    // The events of the prompt `window` of one kind, in the order they came.
+    static std::vector<Event> ofKind(HWND window, DWORD kind) {
+        std::vector<Event> found;
+        for (const Event& e : events)
+            if (e.Window == window && e.Kind == kind) found.push_back(e);
+        return found;
+    }
+    static std::vector<long> renamed(HWND window) {
+        std::vector<long> children;
+        for (const Event& e : ofKind(window, EVENT_OBJECT_NAMECHANGE)) {
+            EXPECT_EQ(e.Object, OBJID_CLIENT);
+            children.push_back(e.Child);
+        }
+        return children;
+    }
+
+    IAccessible* open(PromptRun& run) {
+        HWND window = run.Open();
+        if (!window) return nullptr;
+        // The dialog start comes once the window is up.
+        pumpUntil([&] { return !ofKind(window, EVENT_SYSTEM_DIALOGSTART).empty(); }, 3000);
+        IAccessible* object = nullptr;
+        if (FAILED(AccessibleObjectFromWindow(window, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&object))))
+            return nullptr;
+        return object;
+    }
+
+    HWINEVENTHOOK hook = nullptr;
+};
+
+// One whole PIN entry with a change of PIN, step by step: after each key event the name-change
+// events that came (one per label whose text changed, none for a label left as it was) and the
+// names the reader then reads.
+TEST_F(Accessibility, WholePinEntryAsAReaderReceivesIt) {
+    PromptRun run;
+    IAccessible* object = open(run);
+    ASSERT_NE(object, nullptr) << "the prompt's accessible object";
+    const HWND window = run.Window;
+    const auto starts = ofKind(window, EVENT_SYSTEM_DIALOGSTART);
+    ASSERT_EQ(starts.size(), 1u) << "one dialog start when the prompt appears";
+    EXPECT_EQ(starts[0].Object, OBJID_WINDOW);
+    std::printf("[reader] dialog start; names: \"%s\" \"%s\" \"%s\" \"%s\"\n", nameOf(object, 1).c_str(),
+                nameOf(object, 2).c_str(), nameOf(object, 3).c_str(), nameOf(object, 4).c_str());
+
+    long count = 0;
+    ASSERT_EQ(object->get_accChildCount(&count), S_OK);
+    EXPECT_EQ(count, 4);
+    for (long id : {1L, 2L, 3L}) EXPECT_EQ(longOf(object, id, &IAccessible::get_accRole), ROLE_SYSTEM_STATICTEXT) << id;
+    EXPECT_EQ(longOf(object, 4, &IAccessible::get_accRole), ROLE_SYSTEM_PUSHBUTTON);
+    EXPECT_EQ(names(object), (std::vector<std::string>{"Please enter PIN.", "", "", "Cancel"}));
+    BSTR action = nullptr;
+    EXPECT_EQ(object->get_accDefaultAction(child(4), &action), S_OK);
+    SysFreeString(action);
+
+    struct Step {
+        const char* What;
+        int32_t Key;  // 0: EndDlg with Outcome
+        int32_t Outcome;
+        std::vector<long> Renamed;
+        std::vector<std::string> Names;  // prompt, mark, status, button afterwards
+    };
+    const std::string confirm = "Please confirm new PIN.";
+    const std::string newPin = "Please enter new PIN.";
+    const std::vector<Step> steps = {
+        {"key 1", 1, 0, {2}, {"Please enter PIN.", ".", "", "Cancel"}},
+        {"key 1", 1, 0, {2}, {"Please enter PIN.", "..", "", "Cancel"}},
+        {"key 1", 1, 0, {2}, {"Please enter PIN.", "...", "", "Cancel"}},
+        {"key 8 (one mark less)", 8, 0, {2}, {"Please enter PIN.", "..", "", "Cancel"}},
+        {"key 2 (marks cleared)", 2, 0, {2}, {"Please enter PIN.", "", "", "Cancel"}},
+        {"key 2 on no marks", 2, 0, {}, {"Please enter PIN.", "", "", "Cancel"}},
+        {"key 1", 1, 0, {2}, {"Please enter PIN.", ".", "", "Cancel"}},
+        {"key 1", 1, 0, {2}, {"Please enter PIN.", "..", "", "Cancel"}},
+        {"key 16 (new PIN)", 16, 0, {1, 2}, {newPin, "", "", "Cancel"}},
+        {"key 1", 1, 0, {2}, {newPin, ".", "", "Cancel"}},
+        {"key 1", 1, 0, {2}, {newPin, "..", "", "Cancel"}},
+        {"key 99 (no effect)", 99, 0, {}, {newPin, "..", "", "Cancel"}},
+        {"key 17 (confirm)", 17, 0, {1, 2}, {confirm, "", "", "Cancel"}},
+        {"key 1", 1, 0, {2}, {confirm, ".", "", "Cancel"}},
+        {"EndDlg(4) PIN error", 0, 4, {2, 3}, {confirm, "", "PIN error!", "Cancel"}},
+    };
+    std::vector<long> expected;
+    std::unique_ptr<EndRun> ending;
+    for (const Step& step : steps) {
+        expected.insert(expected.end(), step.Renamed.begin(), step.Renamed.end());
+        if (step.Key) {
+            ASSERT_EQ(library.OnKeyPressed(step.Key, 0), 0) << step.What;
+        } else {
+            ending = std::make_unique<EndRun>(step.Outcome);
+        }
+        pumpUntil([&] { return renamed(window).size() >= expected.size(); }, 3000);
+        pumpUntil(nullptr, 100);  // and nothing more comes
+        EXPECT_EQ(renamed(window), expected) << step.What;
+        const std::vector<std::string> now = names(object);
+        EXPECT_EQ(now, step.Names) << step.What;
+        std::printf("[reader] %-22s", step.What);
+        for (long id : step.Renamed)
+            std::printf(" name change %s -> \"%s\";", labelNames[id], now[static_cast<std::size_t>(id - 1)].c_str());
+        if (step.Renamed.empty()) std::printf(" no event");
+        std::printf("\n");
+    }
+    // While the outcome shows, the button is unavailable; then the prompt closes.
+    EXPECT_NE(longOf(object, 4, &IAccessible::get_accState) & STATE_SYSTEM_UNAVAILABLE, 0);
+    ASSERT_TRUE(ending->Finished(5000));
+    EXPECT_EQ(ending->Result, 0);
+    EXPECT_TRUE(run.Finished(3000));
+    EXPECT_EQ(run.Result, 0);
+    // A reader that still holds the object is told that it is gone; nothing breaks.
+    BSTR name = nullptr;
+    EXPECT_TRUE(FAILED(object->get_accName(child(1), &name)));
+    SysFreeString(name);
+    object->Release();
+    EXPECT_EQ(ofKind(window, EVENT_SYSTEM_DIALOGSTART).size(), 1u);
+    EXPECT_EQ(callbackCalls, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <Pinview.dll> [gtest options]\n", argv[0]);
+        return 2;
+    }
+    LibraryPath = argv[1];
+    CoInitialize(nullptr);  // a reader's thread: a single-threaded apartment
+    library.Module = LoadLibraryA(LibraryPath.c_str());
+    if (!library.Module) {
+        std::fprintf(stderr, "cannot load %s\n", LibraryPath.c_str());
+        return 2;
+    }
+    library.StartDlg = entry<StartDlgFunction>(library.Module, "StartDlg");
+    library.EndDlg = entry<EndDlgFunction>(library.Module, "EndDlg");
+    library.OnKeyPressed = entry<OnKeyPressedFunction>(library.Module, "OnKeyPressed");
+    const int result = RUN_ALL_TESTS();
+    CoUninitialize();
+    return result;
+}
