@@ -32,6 +32,14 @@ struct TCalls {
 };
 TCalls Calls;
 
+}  // namespace
+
+// PinviewRuntimeThreads.cpp
+void ReleaseRuntimeThreadKeys();
+void CloseRuntimeFrameTableLock();
+
+namespace {
+
 // Under Calls.Lock: takes back the releases of the starts that have left.
 void countStartsThatLeft() {
     while (Calls.StartsInside > 0 && WaitForSingleObject(Calls.StartsLeft, 0) == WAIT_OBJECT_0) --Calls.StartsInside;
@@ -54,6 +62,11 @@ public:
 // Runs a start; returns the handle the exit releases, or null when the start was refused (and
 // never counted).
 HANDLE startBody(const TDlgParams* params, std::int32_t mode, PromptCallback callback) {
+    // First of all: the thread is inside the library but holds nothing yet, so a FreeLibrary now
+    // would tear the library down under it. Nothing before this call waits or asks the system.
+    HMODULE held = nullptr;
+    const bool libraryHeld =
+        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&startBody), &held) != FALSE;
     {
         TLocked locked(Calls.Lock);
         if (!Calls.StartsLeft) return nullptr;
@@ -63,7 +76,7 @@ HANDLE startBody(const TDlgParams* params, std::int32_t mode, PromptCallback cal
     std::int32_t result = kRefused;
     try {
         result = ThePrompt().Start(reinterpret_cast<const unsigned char*>(params), mode,
-                                   reinterpret_cast<TOpaqueCallback>(callback));
+                                   reinterpret_cast<TOpaqueCallback>(callback), libraryHeld);
     } catch (...) {
     }
     if (result == kDone) return Calls.StartsLeft;
@@ -116,6 +129,8 @@ void onUnload(bool processEnds) {
         if (Calls.NoOthersInside) CloseHandle(Calls.NoOthersInside);
         Calls.StartsLeft = nullptr;
         Calls.NoOthersInside = nullptr;
+        ReleaseRuntimeThreadKeys();
+        CloseRuntimeFrameTableLock();
     }
 }
 

@@ -117,17 +117,20 @@ std::int32_t TPrompt::Mode() {
     return CurrentMode;
 }
 
-std::int32_t TPrompt::Start(const unsigned char* block, std::int32_t mode, TOpaqueCallback callback) {
-    if (!IsValidMode(mode)) return kRefused;
+std::int32_t TPrompt::Start(const unsigned char* block, std::int32_t mode, TOpaqueCallback callback,
+                            bool libraryHeld) {
     // A refused block changes nothing: the parameters of an open prompt stay as they are.
     TDlgParamsBlock loaded = ResetParams();
-    if (!LoadParams(block, loaded)) return kRefused;
+    if (!IsValidMode(mode) || !LoadParams(block, loaded)) {
+        if (libraryHeld) Port.ReleaseLibraryElsewhere();
+        return kRefused;
+    }
     const TPromptGeometry geometry = NormaliseParams(loaded);
     loaded.PromptTop = geometry.PromptTop;
     loaded.MarkTop = geometry.MarkTop;
     loaded.StatusTop = geometry.StatusTop;
 
-    const bool held = Port.HoldLibrary();
+    const bool held = libraryHeld;
     bool releaseNow = held;
     TTransition transition;
     std::uint64_t generation = 0;

@@ -65,10 +65,9 @@ public:
     virtual void Enter() = 0;
     virtual void Leave() = 0;
 
-    // Loader: a reference to the library for a prompt that is coming up, taken before any state
-    // changes; and its release, carried out by a thread that runs none of the library's code, so
-    // that the last release never tears the library down under one of our own threads.
-    virtual bool HoldLibrary() = 0;
+    // Loader: the release of a reference to the library that a start took, carried out by a thread
+    // that runs none of the library's code, so that the last release never tears the library down
+    // under one of our own threads.
     virtual void ReleaseLibraryElsewhere() = 0;
 
     // Windows. RunWindow creates the window on the calling thread, on the desktop the block asks
@@ -101,8 +100,11 @@ public:
     TPrompt(const TPrompt&) = delete;
     TPrompt& operator=(const TPrompt&) = delete;
 
-    // The exports. Start runs the prompt on the calling thread until it has ended.
-    std::int32_t Start(const unsigned char* block, std::int32_t mode, TOpaqueCallback callback);
+    // The exports. Start runs the prompt on the calling thread until it has ended. `libraryHeld`:
+    // the caller took a reference to the library as its very first step (it cannot be freed under
+    // a prompt that is coming up); the prompt gives it back once its window runs, or at once when
+    // it shows no window.
+    std::int32_t Start(const unsigned char* block, std::int32_t mode, TOpaqueCallback callback, bool libraryHeld);
     std::int32_t End(std::int32_t outcome);
     std::int32_t Key(std::int32_t event);
 

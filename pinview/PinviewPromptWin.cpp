@@ -69,12 +69,6 @@ public:
     void Enter() override { Lock.Enter(); }
     void Leave() override { Lock.Leave(); }
 
-    bool HoldLibrary() override {
-        HMODULE held = nullptr;
-        return Module && GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
-                                            reinterpret_cast<LPCWSTR>(Module), &held) != FALSE;
-    }
-
     // A thread that starts in FreeLibrary itself runs none of our code: should its release be the
     // last, the library's unload runs there and can wait for our threads to leave.
     void ReleaseLibraryElsewhere() override {

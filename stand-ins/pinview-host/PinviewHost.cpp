@@ -3,15 +3,21 @@
 // (results, timing, window geometry and styles, the callback and its thread, what is painted) and
 // keeps pictures of the prompt's looks as BMP files.
 //
-//   PinviewHost.exe <path of Pinview.dll> [folder for the pictures]
+//   PinviewHost.exe <path of Pinview.dll> [folder for the pictures] [--unload-runs N]
+//       every scenario, then N fresh processes for each early-unload delay (default 2)
+//   PinviewHost.exe <path of Pinview.dll> --unload-after <ms>
+//       one fresh process: frees the library <ms> after its first StartDlg; exit code the
+//       FreeLibrary's duration in ms, or kChildFailed and above when a check failed
 //
 // Exit code 0 when every check passed.
 #include <windows.h>
+#include <winternl.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -371,8 +377,9 @@ void defaultPrompt() {
     keep(ending, "prompt-disabled.bmp");
     check(ended == 0, "EndDlg returns 0");
     check(waited >= 1950 && waited <= 4000, "EndDlg returns after about two seconds");
-    std::printf("     EndDlg waited %lu ms; CPU time of the waiting thread: %.1f ms (budget 40 ms)\n",
+    std::printf("     EndDlg waited %lu ms; CPU time of the waiting thread: %.1f ms\n",
                 static_cast<unsigned long>(waited), cpu);
+    check(cpu >= 0 && cpu <= 0.02 * waited, "the waiting thread uses at most 2 % of the wait in CPU time");
     check(disabledWhileEnding, "Cancel button is disabled while the outcome shows");
     check(ending.Valid() && !ending.SameIn(empty, kStatusArea), "the outcome's text is shown");
     check(ending.Valid() && ending.SameIn(empty, kMarkArea), "the marks are emptied");
@@ -556,6 +563,8 @@ void unloadWithPromptOpen(const std::string& dllPath) {
     run.Callback = &callbackA;
     HWND prompt = openPrompt(run, "prompt shows before the unload");
     if (!prompt) return;
+    // Shown is not yet up: the prompt holds the library until its window runs its message loop.
+    Sleep(300);
     const DWORD start = GetTickCount();
     check(FreeLibrary(api.Module) != FALSE, "FreeLibrary succeeds");
     const DWORD took = GetTickCount() - start;
@@ -565,6 +574,351 @@ void unloadWithPromptOpen(const std::string& dllPath) {
     check(run.Finished(3000) && run.Result == 0, "StartDlg returned 0 to its thread");
     check(logA.Calls == 0, "no callback on unload");
     check(GetModuleHandleA(dllPath.c_str()) == nullptr, "the library is unloaded");
+}
+
+// A window of this thread whose paint never validates: WM_PAINT stays pending for as long as it lives.
+LRESULT CALLBACK neverValidates(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) return 0;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+constexpr UINT kOwnThreadMessage = WM_APP + 1;
+constexpr UINT kFloodThreadMessage = WM_APP + 2;
+constexpr UINT kFloodWindowMessage = WM_APP + 3;
+
+struct Flood {
+    DWORD Thread = 0;
+    HWND Window = nullptr;
+    std::atomic<bool> Stop{false};
+    std::atomic<long> ThreadPosts{0};
+    std::atomic<long> WindowPosts{0};
+
+    static DWORD WINAPI Main(LPVOID self) {
+        auto* flood = static_cast<Flood*>(self);
+        for (long i = 0; !flood->Stop; ++i) {
+            if (PostThreadMessageA(flood->Thread, kFloodThreadMessage, 0, 0)) ++flood->ThreadPosts;
+            if (PostMessageA(flood->Window, kFloodWindowMessage, 0, 0)) ++flood->WindowPosts;
+            if (i % 50 == 49) Sleep(1);
+        }
+        return 0;
+    }
+};
+
+void endWaitUnderFlood() {
+    std::printf("== EndDlg under a flood of messages and a paint that never ends\n");
+    PromptRun run;
+    run.Mode = 1;
+    HWND prompt = openPrompt(run, "prompt shows for the flood");
+    if (!prompt) return;
+    WNDCLASSA type{};
+    type.lpfnWndProc = &neverValidates;
+    type.hInstance = GetModuleHandleA(nullptr);
+    type.lpszClassName = "PinviewHostBusy";
+    RegisterClassA(&type);
+    HWND busy = CreateWindowExA(WS_EX_TOOLWINDOW, "PinviewHostBusy", "", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr,
+                                nullptr, type.hInstance, nullptr);
+    InvalidateRect(busy, nullptr, FALSE);
+    const DWORD self = GetCurrentThreadId();
+    for (int i = 0; i < 100; ++i) PostThreadMessageA(self, kOwnThreadMessage, i, 0);
+    PostQuitMessage(7);
+    Flood flood;
+    flood.Thread = self;
+    flood.Window = busy;
+    HANDLE flooder = CreateThread(nullptr, 0, &Flood::Main, &flood, 0, nullptr);
+    const DWORD start = GetTickCount();
+    const int32_t ended = api.EndDlg(3);
+    const DWORD waited = GetTickCount() - start;
+    flood.Stop = true;
+    WaitForSingleObject(flooder, 5000);
+    CloseHandle(flooder);
+    std::printf("     EndDlg waited %lu ms; %ld thread and %ld window messages posted meanwhile\n",
+                static_cast<unsigned long>(waited), flood.ThreadPosts.load(), flood.WindowPosts.load());
+    check(ended == 0, "EndDlg returns 0");
+    check(waited >= 1950 && waited <= 2600, "and returns on time whatever the queue holds");
+    // What was posted to the thread itself is still queued, in order, WM_QUIT included.
+    MSG message;
+    int own = 0;
+    bool inOrder = true;
+    long flooded = 0;
+    bool quit = false;
+    WPARAM quitCode = 0;
+    while (PeekMessageA(&message, reinterpret_cast<HWND>(-1), 0, 0, PM_REMOVE)) {
+        if (message.message == kOwnThreadMessage) inOrder = inOrder && message.wParam == static_cast<WPARAM>(own++);
+        if (message.message == kFloodThreadMessage) ++flooded;
+        if (message.message == WM_QUIT) {
+            quit = true;
+            quitCode = message.wParam;
+        }
+    }
+    if (!quit && PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        quit = true;
+        quitCode = message.wParam;
+    }
+    check(own == 100 && inOrder, "the thread's own posted messages are kept, in order");
+    check(flooded == flood.ThreadPosts, "thread messages posted during the wait are kept");
+    check(quit && quitCode == 7, "WM_QUIT is still there for the caller's loop");
+    DestroyWindow(busy);
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    check(run.Finished(2000) && run.Result == 0, "StartDlg returns 0");
+}
+
+struct KeysDuringEnd {
+    HWND Prompt = nullptr;
+    std::atomic<bool> Done{false};
+    std::atomic<int> Events{0};
+    std::atomic<int> Unexpected{0};
+    host::Image Picture;
+
+    static DWORD WINAPI Main(LPVOID self) {
+        auto* keys = static_cast<KeysDuringEnd*>(self);
+        HWND cancel = GetDlgItem(keys->Prompt, 5);
+        waitFor([&] { return cancel && !IsWindowEnabled(cancel); }, 1500);
+        const DWORD start = GetTickCount();
+        while (!keys->Done && GetTickCount() - start < 1000) {
+            const int32_t result = api.OnKeyPressed(keys->Events % 3 == 2 ? 16 : 1, 0);
+            if (result != 0) ++keys->Unexpected;
+            ++keys->Events;
+            Sleep(5);
+        }
+        keys->Picture = settled(keys->Prompt);
+        return 0;
+    }
+};
+
+void keysDuringOutcome() {
+    std::printf("== key events while the outcome shows\n");
+    PromptRun run;
+    run.Mode = 1;
+    HWND prompt = openPrompt(run, "prompt shows for key events during the outcome");
+    if (!prompt) return;
+    api.OnKeyPressed(1, 0);
+    api.OnKeyPressed(1, 0);
+    KeysDuringEnd keys;
+    keys.Prompt = prompt;
+    HANDLE thread = CreateThread(nullptr, 0, &KeysDuringEnd::Main, &keys, 0, nullptr);
+    const host::Image before = settled(prompt);
+    const int32_t ended = api.EndDlg(4);
+    keys.Done = true;
+    WaitForSingleObject(thread, 5000);
+    CloseHandle(thread);
+    std::printf("     %d key events during the outcome\n", keys.Events.load());
+    check(ended == 0, "EndDlg returns 0");
+    check(keys.Events > 20 && keys.Unexpected == 0, "key events during the outcome return 0");
+    check(keys.Picture.Valid() && !keys.Picture.SameIn(before, kMarkArea) && !keys.Picture.SameIn(before, kStatusArea) &&
+              keys.Picture.SameIn(before, kPromptArea),
+          "and change nothing: marks stay empty, prompt and outcome stay");
+    keep(keys.Picture, "prompt-keys-during-outcome.bmp");
+    check(run.Finished(2000) && run.Result == 0, "StartDlg returns 0");
+}
+
+// Handles of this process as the system's handle list counts them; -1 when it cannot be read.
+struct HandleEntry {
+    ULONG OwnerPid;
+    BYTE ObjectType;
+    BYTE HandleFlags;
+    USHORT HandleValue;
+    PVOID ObjectPointer;
+    ULONG AccessMask;
+};
+struct HandleList {
+    ULONG Count;
+    HandleEntry Handles[1];
+};
+
+long systemHandleCount() {
+    using Query = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
+    static const auto query = entry<Query>(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation");
+    if (!query) return -1;
+    std::vector<unsigned char> buffer(1 << 16);
+    for (;;) {
+        ULONG needed = 0;
+        const LONG status = query(16 /* SystemHandleInformation */, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
+        if (status == static_cast<LONG>(0xC0000004)) {  // STATUS_INFO_LENGTH_MISMATCH
+            buffer.resize(std::max<std::size_t>(buffer.size() * 2, needed + 4096));
+            continue;
+        }
+        if (status != 0) return -1;
+        break;
+    }
+    const auto* list = reinterpret_cast<const HandleList*>(buffer.data());
+    long own = 0;
+    for (ULONG i = 0; i < list->Count; ++i)
+        if (list->Handles[i].OwnerPid == GetCurrentProcessId()) ++own;
+    return own;
+}
+
+// GDI objects in use, from the process's GDI handle table (24-byte entries, a type byte at 14);
+// -1 when the process has none to read.
+long gdiObjectCount() {
+    const auto* peb = reinterpret_cast<const unsigned char*>(NtCurrentTeb()->ProcessEnvironmentBlock);
+    const std::size_t at = sizeof(void*) == 8 ? 0xF8 : 0x94;  // GdiSharedHandleTable
+    const unsigned char* table = *reinterpret_cast<const unsigned char* const*>(peb + at);
+    if (!table) return -1;
+    long used = 0;
+    for (int i = 0; i < 0x10000; ++i)
+        if (table[i * 24 + 14] != 0) ++used;
+    return used;
+}
+
+struct Counts {
+    long Handles;
+    long Gdi;
+};
+Counts counts() { return {systemHandleCount(), gdiObjectCount()}; }
+
+void loadFreeCycles(const std::string& dllPath) {
+    std::printf("== load and free cycles leave nothing behind\n");
+    // The counter first shows that it sees a leak: one event and one brush left per cycle.
+    std::vector<HANDLE> events;
+    std::vector<HBRUSH> brushes;
+    const Counts before = counts();
+    for (int i = 0; i < 20; ++i) {
+        events.push_back(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+        brushes.push_back(CreateSolidBrush(RGB(i, 0, 0)));
+    }
+    const Counts leaked = counts();
+    for (HANDLE e : events) CloseHandle(e);
+    for (HBRUSH b : brushes) DeleteObject(b);
+    std::printf("     deliberate leak of 20 events and 20 brushes: %+ld handles, %+ld GDI objects\n",
+                leaked.Handles - before.Handles, leaked.Gdi - before.Gdi);
+    check(before.Handles >= 0 && leaked.Handles - before.Handles == 20, "the handle count sees a deliberate leak");
+    check(before.Gdi >= 0 && leaked.Gdi - before.Gdi == 20, "the GDI count sees a deliberate leak");
+
+    // One cycle first, so that what the system loads once (and keeps) is loaded.
+    FreeLibrary(LoadLibraryA(dllPath.c_str()));
+    const Counts start = counts();
+    int failedLoads = 0;
+    for (int i = 0; i < 100; ++i) {
+        HMODULE module = LoadLibraryA(dllPath.c_str());
+        if (!module || !FreeLibrary(module)) ++failedLoads;
+    }
+    const Counts end = counts();
+    std::printf("     100 cycles: %+ld handles, %+ld GDI objects\n", end.Handles - start.Handles, end.Gdi - start.Gdi);
+    check(failedLoads == 0, "every cycle loads and frees the library");
+    check(end.Handles == start.Handles, "no handle left behind by 100 load-free cycles");
+    check(end.Gdi == start.Gdi, "no GDI object left behind");
+
+    // Cycles with a prompt each: its pictures go with the library.
+    const Counts promptStart = counts();
+    for (int i = 0; i < 2; ++i) {
+        api.Module = LoadLibraryA(dllPath.c_str());
+        api.StartDlg = entry<StartDlgFunction>(api.Module, "StartDlg");
+        api.EndDlg = entry<EndDlgFunction>(api.Module, "EndDlg");
+        PromptRun run;
+        run.Mode = 1;
+        if (openPrompt(run, "a prompt in a load-free cycle")) {
+            api.EndDlg(3);
+            run.Finished(3000);
+        }
+        FreeLibrary(api.Module);
+    }
+    const Counts promptEnd = counts();
+    std::printf("     2 cycles with a prompt: %+ld handles, %+ld GDI objects\n",
+                promptEnd.Handles - promptStart.Handles, promptEnd.Gdi - promptStart.Gdi);
+    check(promptEnd.Handles == promptStart.Handles && promptEnd.Gdi == promptStart.Gdi,
+          "nothing left behind by cycles with a prompt");
+}
+
+// One fresh process: frees the library `delay` ms after its first StartDlg has begun.
+constexpr DWORD kChildFailed = 0x10000;
+
+struct FirstStart {
+    HANDLE Entering = nullptr;
+    StartDlgFunction Start = nullptr;
+    std::atomic<int32_t> Result{-1};
+    static DWORD WINAPI Main(LPVOID self) {
+        auto* first = static_cast<FirstStart*>(self);
+        SetEvent(first->Entering);
+        first->Result = first->Start(1, 0, nullptr);
+        return 0;
+    }
+};
+
+// The loader's count of references to a module, read from its entry in the process's module list
+// (the list entry layout up to the count is the same on every Windows); -1 when not found.
+int loadCount(HMODULE module) {
+    const auto* peb = reinterpret_cast<const unsigned char*>(NtCurrentTeb()->ProcessEnvironmentBlock);
+    const auto* ldr = *reinterpret_cast<const unsigned char* const*>(peb + (sizeof(void*) == 8 ? 0x18 : 0x0C));
+    const auto* head = reinterpret_cast<const LIST_ENTRY*>(ldr + (sizeof(void*) == 8 ? 0x10 : 0x0C));
+    const std::size_t base = 3 * sizeof(LIST_ENTRY);
+    const std::size_t count = sizeof(void*) == 8 ? 108 : 56;
+    for (const LIST_ENTRY* at = head->Flink; at != head; at = at->Flink) {
+        const auto* entry = reinterpret_cast<const unsigned char*>(at);
+        if (*reinterpret_cast<void* const*>(entry + base) == module) return *reinterpret_cast<const short*>(entry + count);
+    }
+    return -1;
+}
+
+int unloadChild(const std::string& dllPath, DWORD delay) {
+    HMODULE module = LoadLibraryA(dllPath.c_str());
+    if (!module) return kChildFailed + 1;
+    FirstStart first;
+    first.Entering = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    first.Start = entry<StartDlgFunction>(module, "StartDlg");
+    HANDLE thread = CreateThread(nullptr, 0, &FirstStart::Main, &first, 0, nullptr);
+    WaitForSingleObject(first.Entering, INFINITE);
+    // "After StartDlg": once the call has begun, that is once the library holds its own reference
+    // (its first step). A FreeLibrary before the call has reached the library at all frees what the
+    // thread is about to call: that race is the host's own.
+    const int hostOnly = 1;
+    while (loadCount(module) == hostOnly) {
+    }
+    if (delay) Sleep(delay);
+    const DWORD start = GetTickCount();
+    if (!FreeLibrary(module)) return kChildFailed + 2;
+    const DWORD took = GetTickCount() - start;
+    // The prompt ends with outcome 1 within its display time once it is up, and leaves nothing.
+    if (WaitForSingleObject(thread, 10000) != WAIT_OBJECT_0) return kChildFailed + 3;
+    if (first.Result != 0) return kChildFailed + 4;
+    if (!waitFor([&] { return GetModuleHandleA(dllPath.c_str()) == nullptr; }, 5000)) return kChildFailed + 5;
+    if (promptWindowCount() != 0) return kChildFailed + 6;
+    CloseHandle(thread);
+    CloseHandle(first.Entering);
+    return static_cast<int>(took);
+}
+
+void unloadSoonAfterStart(const std::string& dllPath, const std::string& self, int runs) {
+    std::printf("== freeing the library 0 to 50 ms after the first StartDlg, %d fresh processes per delay\n", runs);
+    DWORD longest = 0;
+    int count = 0;
+    int failed = 0;
+    for (DWORD delay : {0u, 1u, 5u, 20u, 50u}) {
+        for (int i = 0; i < runs; ++i) {
+            std::string command = "\"" + self + "\" \"" + dllPath + "\" --unload-after " + std::to_string(delay);
+            STARTUPINFOA startup{};
+            startup.cb = sizeof startup;
+            PROCESS_INFORMATION process{};
+            std::vector<char> line(command.begin(), command.end());
+            line.push_back('\0');
+            if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+                ++failed;
+                continue;
+            }
+            DWORD code = kChildFailed;
+            if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
+                TerminateProcess(process.hProcess, 3);
+                std::printf("     delay %lu ms: the process hung\n", static_cast<unsigned long>(delay));
+                ++failed;
+            } else {
+                GetExitCodeProcess(process.hProcess, &code);
+                if (code >= kChildFailed) {
+                    std::printf("     delay %lu ms: exit code 0x%lX\n", static_cast<unsigned long>(delay),
+                                static_cast<unsigned long>(code));
+                    ++failed;
+                } else if (code > longest) {
+                    longest = code;
+                }
+            }
+            ++count;
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+        }
+    }
+    std::printf("     %d processes, %d failed; longest FreeLibrary %lu ms\n", count, failed,
+                static_cast<unsigned long>(longest));
+    check(count == 5 * runs && failed == 0, "every early unload ends cleanly: no crash, no hang");
+    check(longest < 3000, "FreeLibrary never waits out a limit");
 }
 
 DWORD WINAPI watchdog(LPVOID) {
@@ -579,15 +933,25 @@ DWORD WINAPI watchdog(LPVOID) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::printf("usage: PinviewHost <Pinview.dll> [folder for pictures]\n");
+        std::printf("usage: PinviewHost <Pinview.dll> [folder for pictures] [--unload-runs N]\n"
+                    "       PinviewHost <Pinview.dll> --unload-after <ms>\n");
         return 2;
     }
-    CloseHandle(CreateThread(nullptr, 0, &watchdog, nullptr, 0, nullptr));
     const std::string dllPath = windowsPath(argv[1]);
-    if (argc > 2) {
-        pictures = windowsPath(argv[2]);
-        makeFolders(pictures);
+    if (argc > 3 && std::string(argv[2]) == "--unload-after")
+        return unloadChild(dllPath, static_cast<DWORD>(std::atoi(argv[3])));
+    CloseHandle(CreateThread(nullptr, 0, &watchdog, nullptr, 0, nullptr));
+    int unloadRuns = 2;
+    for (int i = 2; i < argc; ++i) {
+        if (std::string(argv[i]) == "--unload-runs" && i + 1 < argc) {
+            unloadRuns = std::atoi(argv[++i]);
+        } else {
+            pictures = windowsPath(argv[i]);
+            makeFolders(pictures);
+        }
     }
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, sizeof self);
     api.Module = LoadLibraryA(dllPath.c_str());
     check(api.Module != nullptr, "Pinview.dll loads");
     if (!api.Module) return 1;
@@ -604,7 +968,11 @@ int main(int argc, char** argv) {
     wideNullCallbackEscape();
     twoPromptsAtOnce();
     keyStressWhilePainting();
+    endWaitUnderFlood();
+    keysDuringOutcome();
     unloadWithPromptOpen(dllPath);
+    loadFreeCycles(dllPath);
+    unloadSoonAfterStart(dllPath, self, unloadRuns);
 
     if (!pictures.empty()) std::printf("pictures of the prompt: %s\n", pictures.c_str());
     std::printf("%s: %d failed\n", failures ? "FAILED" : "passed", failures);

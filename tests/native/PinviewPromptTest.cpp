@@ -101,8 +101,8 @@ public:
         Mutex.unlock();
     }
 
-    bool HoldLibrary() override {
-        notHeld("HoldLibrary");
+    // What a start does first.
+    bool HoldLibrary() {
         ++LibraryRefs;
         return true;
     }
@@ -284,7 +284,7 @@ protected:
         results.emplace_back(std::make_unique<std::atomic<std::int32_t>>(-1));
         auto& result = *results.back();
         threads.emplace_back([this, block, mode, &result] {
-            result = prompt.Start(block, mode, &FakeMachine::hostCallback);
+            result = prompt.Start(block, mode, &FakeMachine::hostCallback, machine.HoldLibrary());
         });
         return result;
     }
@@ -439,7 +439,7 @@ TEST_F(PinviewPrompt, SecondStartInEachStateKeepsTheFirstPromptsTexts) {
         std::vector<char> freed(16);
         std::strcpy(freed.data(), "second");
         Block second(freed.data());
-        EXPECT_EQ(kDone, prompt.Start(second.data(), 2, &FakeMachine::hostCallback));
+        EXPECT_EQ(kDone, prompt.Start(second.data(), 2, &FakeMachine::hostCallback, machine.HoldLibrary()));
         std::strcpy(freed.data(), "garbage");
         EXPECT_EQ(1, machine.WindowsShown);
         EXPECT_EQ("first", prompt.DlgText(1));
@@ -530,7 +530,7 @@ TEST_F(PinviewPrompt, UnloadWhileOpenEndsWithOutcomeOne) {
     EXPECT_EQ("lng8", machine.Status);
     join();
     EXPECT_EQ(kDone, started);
-    EXPECT_EQ(kDone, prompt.Start(nullptr, 1, nullptr));  // after the unload nothing shows
+    EXPECT_EQ(kDone, prompt.Start(nullptr, 1, nullptr, false));  // after the unload nothing shows
     EXPECT_EQ(1, machine.WindowsShown);
 }
 
@@ -542,7 +542,7 @@ TEST_F(PinviewPrompt, UnloadWhileEndingOrClosedOnlyWaits) {
         other.Prompt = &local;
         other.Arm(Stop::Window);
         std::atomic<std::int32_t> started{-1}, ended{-1};
-        std::thread a([&] { started = local.Start(nullptr, 1, nullptr); });
+        std::thread a([&] { started = local.Start(nullptr, 1, nullptr, other.HoldLibrary()); });
         other.waitAt(Stop::Window);
         local.WindowOpened();
         local.WindowRunning();
@@ -583,14 +583,15 @@ TEST_F(PinviewPrompt, RefusedStartsChangeNothing) {
     auto& started = openPrompt(kept.data());
     TDlgParamsBlock negative{};
     negative.Size = -1;
-    EXPECT_EQ(kRefused, prompt.Start(reinterpret_cast<const unsigned char*>(&negative), 1, nullptr));
-    EXPECT_EQ(kRefused, prompt.Start(nullptr, 3, nullptr));
+    EXPECT_EQ(kRefused, prompt.Start(reinterpret_cast<const unsigned char*>(&negative), 1, nullptr, machine.HoldLibrary()));
+    EXPECT_EQ(kRefused, prompt.Start(nullptr, 3, nullptr, machine.HoldLibrary()));
     EXPECT_EQ("kept", prompt.DlgText(1));
     prompt.Cancel();
     EXPECT_EQ(1, machine.Callbacks);  // the first callback is still stored
     EXPECT_EQ(kDone, prompt.End(3));
     join();
     EXPECT_EQ(kDone, started);
+    EXPECT_EQ(1, machine.LibraryRefs);  // the refused starts gave their references back
 }
 
 }  // namespace
