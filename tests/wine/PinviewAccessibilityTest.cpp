@@ -26,6 +26,7 @@ std::string LibraryPath;
 struct Library {
     HMODULE Module = nullptr;
     StartDlgFunction StartDlg = nullptr;
+    StartDlgExFunction StartDlgEx = nullptr;
     EndDlgFunction EndDlg = nullptr;
     OnKeyPressedFunction OnKeyPressed = nullptr;
 };
@@ -75,6 +76,7 @@ void PINVIEW_CALL onCancel(int32_t reason) {
 // One prompt on a thread of its own, as the host's thread A runs it.
 struct PromptRun {
     int32_t Mode = PINVIEW_MODE_ENTER_PIN;
+    const TDlgParams* Params = nullptr;  // StartDlgEx with this block when set
     DWORD Thread = 0;
     HANDLE Handle = nullptr;
     std::atomic<int32_t> Result{-1};
@@ -82,7 +84,8 @@ struct PromptRun {
 
     static DWORD WINAPI Main(LPVOID self) {
         auto* run = static_cast<PromptRun*>(self);
-        run->Result = library.StartDlg(run->Mode, 0, &onCancel);
+        run->Result = run->Params ? library.StartDlgEx(run->Params, run->Mode, 0, &onCancel)
+                                  : library.StartDlg(run->Mode, 0, &onCancel);
         return 0;
     }
     static BOOL CALLBACK findPrompt(HWND window, LPARAM out) {
@@ -195,13 +198,15 @@ protected:
 
     IAccessible* open(PromptRun& run) {
         HWND window = run.Open();
+        EXPECT_NE(window, nullptr) << "the prompt window";
         if (!window) return nullptr;
         // The dialog start comes once the window is up.
         pumpUntil([&] { return !ofKind(window, EVENT_SYSTEM_DIALOGSTART).empty(); }, 3000);
         IAccessible* object = nullptr;
-        if (FAILED(AccessibleObjectFromWindow(window, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&object))))
-            return nullptr;
-        return object;
+        const HRESULT result =
+            AccessibleObjectFromWindow(window, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&object));
+        EXPECT_EQ(result, S_OK) << "AccessibleObjectFromWindow";
+        return SUCCEEDED(result) ? object : nullptr;
     }
 
     HWINEVENTHOOK hook = nullptr;
@@ -292,6 +297,144 @@ TEST_F(Accessibility, WholePinEntryAsAReaderReceivesIt) {
     EXPECT_EQ(callbackCalls, 0);
 }
 
+// The button's default action presses it as a click does: the callback is called once, with 1, on
+// the prompt's thread; the button is disabled then and the prompt stays open until EndDlg. The click
+// and the reader's action are held to the same outcome; a second action of the reader, on the
+// disabled button, reaches nobody (a disabled button takes no mouse click either).
+TEST_F(Accessibility, DefaultActionOfTheButtonIsAClick) {
+    struct Outcome {
+        int Calls;
+        int Reason;
+        bool OnPromptThread;
+        bool ButtonEnabled;
+        bool StillOpen;
+        bool operator==(const Outcome&) const = default;
+    };
+    auto press = [&](bool byReader) {
+        Outcome outcome{};
+        PromptRun run;
+        IAccessible* object = open(run);
+        EXPECT_NE(object, nullptr);
+        if (!object) return outcome;
+        const HWND button = FindWindowExA(run.Window, nullptr, "button", nullptr);
+        EXPECT_NE(button, nullptr);
+        callbackCalls = 0;
+        if (byReader) {
+            EXPECT_EQ(object->accDoDefaultAction(child(4)), S_OK);
+        } else {
+            SendMessageA(button, BM_CLICK, 0, 0);
+        }
+        pumpUntil([] { return callbackCalls > 0; }, 3000);
+        outcome.Calls = callbackCalls;
+        outcome.Reason = callbackReason;
+        outcome.OnPromptThread = callbackThread == run.Thread;
+        outcome.ButtonEnabled = IsWindowEnabled(button) != FALSE;
+        outcome.StillOpen = WaitForSingleObject(run.Handle, 0) == WAIT_TIMEOUT && IsWindowVisible(run.Window);
+        if (byReader) {
+            EXPECT_NE(longOf(object, 4, &IAccessible::get_accState) & STATE_SYSTEM_UNAVAILABLE, 0);
+            EXPECT_TRUE(FAILED(object->accDoDefaultAction(child(4)))) << "a disabled button takes no press";
+            for (long label : {1L, 2L, 3L}) EXPECT_EQ(object->accDoDefaultAction(child(label)), DISP_E_MEMBERNOTFOUND);
+            pumpUntil(nullptr, 300);
+            EXPECT_EQ(callbackCalls, 1);
+        }
+        EndRun end(PINVIEW_END_CANCEL);
+        EXPECT_TRUE(end.Finished(5000));
+        EXPECT_TRUE(run.Finished(3000));
+        object->Release();
+        return outcome;
+    };
+    const Outcome click = press(false);
+    const Outcome reader = press(true);
+    EXPECT_EQ(click, (Outcome{1, 1, true, false, true}));
+    EXPECT_EQ(reader, click);
+}
+
+// Where a reader shows the children and what a point hits: the labels where they are drawn, clipped
+// to the window; the button where its window is; the mark label above the prompt label it overlaps.
+// A host text with markup and an ampersand is named as drawn.
+TEST_F(Accessibility, ChildrenSitWhereTheyAreDrawn) {
+    TDlgParams params{};
+    params.Size = sizeof params;
+    params.Flags = PINVIEW_FLAG_NO_DESKTOP_SWITCH;
+    params.Texts[0] = "Card <i>A</i> & PIN";
+    PromptRun run;
+    run.Params = &params;
+    IAccessible* object = open(run);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(nameOf(object, 1), "Card A  PIN");
+    RECT window{};
+    RECT button{};
+    GetWindowRect(run.Window, &window);
+    GetWindowRect(FindWindowExA(run.Window, nullptr, "button", nullptr), &button);
+    struct Place {
+        long Child;
+        RECT Expected;  // left, top, width, height
+    };
+    const Place places[] = {
+        {1, {window.left + 165, window.top + 25, 121, 90}},
+        {2, {window.left + 165, window.top + 50, 121, 20}},
+        {3, {window.left + 165, window.top + 100, 121, 77}},  // 90 high, cut at the window's bottom
+        {4, {button.left, button.top, button.right - button.left, button.bottom - button.top}},
+    };
+    for (const Place& place : places) {
+        long left = 0, top = 0, width = 0, height = 0;
+        EXPECT_EQ(object->accLocation(&left, &top, &width, &height, child(place.Child)), S_OK);
+        EXPECT_EQ((std::vector<long>{left, top, width, height}),
+                  (std::vector<long>{place.Expected.left, place.Expected.top, place.Expected.right, place.Expected.bottom}))
+            << labelNames[place.Child];
+    }
+    struct Hit {
+        long X, Y;
+        long Child;  // -1: nothing
+    };
+    const Hit hits[] = {
+        {window.left + 170, window.top + 30, 1},  {window.left + 170, window.top + 55, 2},
+        {window.left + 170, window.top + 120, 3}, {(button.left + button.right) / 2, (button.top + button.bottom) / 2, 4},
+        {window.left + 10, window.top + 10, 0},   {window.left - 5, window.top + 10, -1},
+    };
+    for (const Hit& hit : hits) {
+        VARIANT found;
+        VariantInit(&found);
+        object->accHitTest(hit.X, hit.Y, &found);
+        EXPECT_EQ(found.vt == VT_I4 ? found.lVal : -1, hit.Child) << hit.X - window.left << "," << hit.Y - window.top;
+    }
+    VARIANT next;
+    VariantInit(&next);
+    EXPECT_EQ(object->accNavigate(NAVDIR_FIRSTCHILD, child(0), &next), S_OK);
+    EXPECT_EQ(next.lVal, 1);
+    EXPECT_EQ(object->accNavigate(NAVDIR_NEXT, child(3), &next), S_OK);
+    EXPECT_EQ(next.lVal, 4);
+    EXPECT_EQ(object->accNavigate(NAVDIR_NEXT, child(4), &next), S_FALSE);
+    // The keyboard focus, where the system tells it, is on the button, and its state says so.
+    VARIANT focus;
+    VariantInit(&focus);
+    if (object->get_accFocus(&focus) == S_OK) {
+        EXPECT_EQ(focus.lVal, 4);
+        EXPECT_NE(longOf(object, 4, &IAccessible::get_accState) & STATE_SYSTEM_FOCUSED, 0);
+    }
+    EndRun end(PINVIEW_END_PIN_OK);
+    EXPECT_TRUE(end.Finished(5000));
+    EXPECT_TRUE(run.Finished(3000));
+    object->Release();
+}
+
+// Names are the texts as text drawing shows them: measured with the underline prefix rule and,
+// named, without it, every text is as wide.
+TEST(AccessibleNames, FollowTheUnderlinePrefixRuleOfTextDrawing) {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    for (const char* text : {"&Cancel", "a&&b", "a&", "&&&x", "PIN & more", "&", "x&&", "&&", "Tom&"}) {
+        RECT drawn{0, 0, 2000, 100};
+        DrawTextA(dc, text, -1, &drawn, DT_CALCRECT | DT_SINGLELINE);
+        const std::string name = pinview::DrawnText(text);
+        RECT named{0, 0, 2000, 100};
+        DrawTextA(dc, name.c_str(), -1, &named, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        EXPECT_EQ(named.right, drawn.right) << text << " named " << name;
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(nullptr, dc);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -308,6 +451,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     library.StartDlg = entry<StartDlgFunction>(library.Module, "StartDlg");
+    library.StartDlgEx = entry<StartDlgExFunction>(library.Module, "StartDlgEx");
     library.EndDlg = entry<EndDlgFunction>(library.Module, "EndDlg");
     library.OnKeyPressed = entry<OnKeyPressedFunction>(library.Module, "OnKeyPressed");
     const int result = RUN_ALL_TESTS();
