@@ -8,6 +8,7 @@
 #include "PinviewDlgLayout.h"
 #include "PinviewHandles.h"
 #include "PinviewPromptWin.h"
+#include "PinviewWindowHelpers.h"
 #include "PinviewRules.h"
 #include "WindowsVersions.h"
 #include "platform/win32/Win32System.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr int kPromptTemplateId = 100;
 constexpr UINT_PTR kKeepOnTopTimer = 7;
 constexpr UINT kKeepOnTopPeriod = 250;
-constexpr UINT kMouseLeavePeriod = 100;
 constexpr DWORD kPromptStyle = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 constexpr DWORD kPromptExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;
 constexpr DWORD kCancelButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW;
@@ -234,7 +234,7 @@ void keepOnTop(HWND window) {
     } clearBusy;
     SetWindowPos(window, HWND_TOPMOST, 0, 0, 100, 100, SWP_NOMOVE | SWP_NOSIZE);
     SetForegroundWindow(window);
-    ForceForegroundWindow(window);
+    ForceForegroundWindow(window, State.Version);
 }
 
 // Also reached twice for one close (the platform's default close handling sends a second
@@ -373,16 +373,6 @@ LRESULT CALLBACK cancelButtonProc(HWND button, UINT message, WPARAM wParam, LPAR
                     : DefWindowProcA(button, message, wParam, lParam);
 }
 
-void CALLBACK mouseLeaveTick(HWND window, UINT, UINT_PTR timerId, DWORD) {
-    POINT cursor{};
-    RECT bounds{};
-    if (GetCursorPos(&cursor) && GetWindowRect(window, &bounds) && PtInRect(&bounds, cursor) &&
-        WindowFromPoint(cursor) == window)
-        return;
-    KillTimerSafe(window, timerId);
-    PostMessageA(window, WM_MOUSELEAVE, 0, 0);
-}
-
 }  // namespace
 
 void InitDlgModule(HINSTANCE instance) {
@@ -470,53 +460,6 @@ void DisableCancelButton() {
     }
     // EnableWindow sends WM_ENABLE to the button's thread, so never under the lock.
     if (button) EnableWindow(button, FALSE);
-}
-
-bool ForceForegroundWindow(HWND window) {
-    if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
-    if (GetForegroundWindow() == window) return true;
-    if (HasForegroundLock(State.Version)) {
-        const DWORD ownThread = GetWindowThreadProcessId(window, nullptr);
-        const DWORD foregroundThread = GetWindowThreadProcessId(GetForegroundWindow(), nullptr);
-        if (AttachThreadInput(ownThread, foregroundThread, TRUE)) {
-            BringWindowToTop(window);
-            SetForegroundWindow(window);
-            AttachThreadInput(ownThread, foregroundThread, FALSE);
-        }
-        if (GetForegroundWindow() != window) {
-            DWORD lockTimeout = 0;
-            SystemParametersInfoA(SPI_GETFOREGROUNDLOCKTIMEOUT, 0, &lockTimeout, 0);
-            SystemParametersInfoA(SPI_SETFOREGROUNDLOCKTIMEOUT, 0, nullptr, SPIF_SENDCHANGE);
-            BringWindowToTop(window);
-            SetForegroundWindow(window);
-            SystemParametersInfoA(SPI_SETFOREGROUNDLOCKTIMEOUT, 0,
-                                  reinterpret_cast<PVOID>(static_cast<UINT_PTR>(lockTimeout)), SPIF_SENDCHANGE);
-        }
-    } else {
-        BringWindowToTop(window);
-        SetForegroundWindow(window);
-    }
-    return GetForegroundWindow() == window;
-}
-
-bool KillTimerSafe(HWND window, UINT_PTR timerId) {
-    if (!KillTimer(window, timerId)) return false;
-    // A tick already queued would otherwise still arrive after the timer is gone.
-    MSG waiting;
-    if (PeekMessageA(&waiting, window, WM_TIMER, WM_TIMER, PM_NOREMOVE) && waiting.wParam == timerId)
-        PeekMessageA(&waiting, window, WM_TIMER, WM_TIMER, PM_REMOVE);
-    return true;
-}
-
-BOOL WINAPI MouseLeaveEmulation(LPTRACKMOUSEEVENT request) {
-    if (!request || request->cbSize < sizeof(TRACKMOUSEEVENT) || !IsWindow(request->hwndTrack) ||
-        !(request->dwFlags & TME_LEAVE))
-        return FALSE;
-    if (!SetTimer(request->hwndTrack, request->dwFlags, kMouseLeavePeriod, &mouseLeaveTick)) {
-        MessageBeep(0);
-        return FALSE;
-    }
-    return TRUE;
 }
 
 }  // namespace pinview

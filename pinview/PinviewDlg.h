@@ -43,11 +43,5 @@ bool UpdateLabels(const std::function<void(TPromptLabels&)>& change);
 
 void DisableCancelButton();
 
-// Window helpers of the prompt, usable for any window.
-bool ForceForegroundWindow(HWND window);
-bool KillTimerSafe(HWND window, UINT_PTR timerId);
-// Stands in for TrackMouseEvent where the platform lacks it: a 100 ms timer on the tracked window
-// posts WM_MOUSELEAVE once the cursor has left it.
-BOOL WINAPI MouseLeaveEmulation(LPTRACKMOUSEEVENT request);
 
 }  // namespace pinview

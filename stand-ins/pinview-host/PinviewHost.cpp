@@ -884,6 +884,8 @@ void unloadSoonAfterStart(const std::string& dllPath, const std::string& self, i
     int count = 0;
     int failed = 0;
     for (DWORD delay : {0u, 1u, 5u, 20u, 50u}) {
+        const int failedBefore = failed;
+        DWORD longestHere = 0;
         for (int i = 0; i < runs; ++i) {
             std::string command = "\"" + self + "\" \"" + dllPath + "\" --unload-after " + std::to_string(delay);
             STARTUPINFOA startup{};
@@ -906,14 +908,19 @@ void unloadSoonAfterStart(const std::string& dllPath, const std::string& self, i
                     std::printf("     delay %lu ms: exit code 0x%lX\n", static_cast<unsigned long>(delay),
                                 static_cast<unsigned long>(code));
                     ++failed;
-                } else if (code > longest) {
-                    longest = code;
+                } else {
+                    longest = std::max(longest, code);
+                    longestHere = std::max(longestHere, code);
                 }
             }
             ++count;
             CloseHandle(process.hThread);
             CloseHandle(process.hProcess);
         }
+        std::printf("     delay %2lu ms: %d processes, %d failed, longest FreeLibrary %lu ms\n",
+                    static_cast<unsigned long>(delay), runs, failed - failedBefore,
+                    static_cast<unsigned long>(longestHere));
+        std::fflush(stdout);
     }
     std::printf("     %d processes, %d failed; longest FreeLibrary %lu ms\n", count, failed,
                 static_cast<unsigned long>(longest));
@@ -921,9 +928,9 @@ void unloadSoonAfterStart(const std::string& dllPath, const std::string& self, i
     check(longest < 3000, "FreeLibrary never waits out a limit");
 }
 
-DWORD WINAPI watchdog(LPVOID) {
-    Sleep(240000);
-    std::printf("FAIL - the host did not finish within four minutes\n");
+DWORD WINAPI watchdog(LPVOID limit) {
+    Sleep(static_cast<DWORD>(reinterpret_cast<UINT_PTR>(limit)));
+    std::printf("FAIL - the host did not finish in time\n");
     std::fflush(stdout);
     TerminateProcess(GetCurrentProcess(), 3);
     return 0;
@@ -940,7 +947,6 @@ int main(int argc, char** argv) {
     const std::string dllPath = windowsPath(argv[1]);
     if (argc > 3 && std::string(argv[2]) == "--unload-after")
         return unloadChild(dllPath, static_cast<DWORD>(std::atoi(argv[3])));
-    CloseHandle(CreateThread(nullptr, 0, &watchdog, nullptr, 0, nullptr));
     int unloadRuns = 2;
     for (int i = 2; i < argc; ++i) {
         if (std::string(argv[i]) == "--unload-runs" && i + 1 < argc) {
@@ -950,6 +956,9 @@ int main(int argc, char** argv) {
             makeFolders(pictures);
         }
     }
+    // Four minutes for the scenarios, and up to 30 s for each fresh process.
+    const UINT_PTR limit = 240000 + 5 * 30000 * static_cast<UINT_PTR>(unloadRuns > 0 ? unloadRuns : 0);
+    CloseHandle(CreateThread(nullptr, 0, &watchdog, reinterpret_cast<LPVOID>(limit), 0, nullptr));
     char self[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, self, sizeof self);
     api.Module = LoadLibraryA(dllPath.c_str());
