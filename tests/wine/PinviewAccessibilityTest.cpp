@@ -3,7 +3,7 @@
 // accessible object of the prompt window and the events the library fires (an out-of-context
 // event hook). It prints what a reader receives during one whole PIN entry.
 //
-// Usage: PinviewAccessibilityTest.exe <Pinview.dll> [gtest options]
+// Usage: wine_pinview_accessibility_tests.exe [gtest options] <Pinview.dll> [--mta]
 #include <windows.h>
 #include <oleacc.h>
 
@@ -444,7 +444,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     LibraryPath = argv[1];
-    CoInitialize(nullptr);  // a reader's thread: a single-threaded apartment
+    // A reader's thread: a single-threaded apartment, or with --mta (after the library) a
+    // multithreaded one, whose calls reach the object directly on this thread.
+    const bool multithreaded = argc > 2 && std::string(argv[2]) == "--mta";
+    CoInitializeEx(nullptr, multithreaded ? COINIT_MULTITHREADED : COINIT_APARTMENTTHREADED);
     library.Module = LoadLibraryA(LibraryPath.c_str());
     if (!library.Module) {
         std::fprintf(stderr, "cannot load %s\n", LibraryPath.c_str());
