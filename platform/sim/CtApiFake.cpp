@@ -39,6 +39,8 @@ CtApiScript CtApiScript::parse(const std::string& text) {
             script.overrun = true;
         } else if (line.keyword == "fpu") {
             script.changesFpu = true;
+        } else if (line.keyword == "leak") {
+            script.leaks = true;
         }
     }
     return script;

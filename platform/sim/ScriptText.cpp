@@ -1,7 +1,6 @@
 #include "ScriptText.h"
 
 #include <cstdlib>
-#include <sstream>
 
 namespace platform::sim {
 namespace {
@@ -15,22 +14,29 @@ int hexDigit(char c) {
 
 }  // namespace
 
+// Without string streams: the library stand-ins run this, and the C++ stream and locale set-up leaves
+// handles behind on every load and free of a library.
 std::vector<ScriptLine> scriptLines(const std::string& text) {
     std::vector<ScriptLine> lines;
-    std::istringstream in(text);
-    std::string raw;
-    while (std::getline(in, raw)) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string raw = text.substr(at, end - at);
+        at = end + 1;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         const auto start = raw.find_first_not_of(" \t");
         if (start == std::string::npos || raw[start] == '#') continue;
         ScriptLine line;
-        const auto end = raw.find_first_of(" \t", start);
-        line.keyword = raw.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (end != std::string::npos) {
-            line.rest = raw.substr(end + 1);
-            std::istringstream words(line.rest);
-            std::string word;
-            while (words >> word) line.words.push_back(word);
+        const auto keywordEnd = raw.find_first_of(" \t", start);
+        line.keyword = raw.substr(start, keywordEnd == std::string::npos ? std::string::npos : keywordEnd - start);
+        if (keywordEnd != std::string::npos) {
+            line.rest = raw.substr(keywordEnd + 1);
+            for (std::size_t word = line.rest.find_first_not_of(" \t\v\f"); word != std::string::npos;) {
+                const std::size_t wordEnd = line.rest.find_first_of(" \t\v\f", word);
+                line.words.push_back(line.rest.substr(word, wordEnd == std::string::npos ? std::string::npos : wordEnd - word));
+                word = wordEnd == std::string::npos ? wordEnd : line.rest.find_first_not_of(" \t\v\f", wordEnd);
+            }
         }
         lines.push_back(std::move(line));
     }

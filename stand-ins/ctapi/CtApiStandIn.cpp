@@ -28,7 +28,10 @@ auto answer(Call call) {
 extern "C" {
 
 __declspec(dllexport) signed char TK_ENTRY CT_init(unsigned short ctn, unsigned short pn) noexcept {
-    return answer([&](platform::sim::CtApiFake& fake) { return fake.init(ctn, pn); });
+    return answer([&](platform::sim::CtApiFake& fake) {
+        if (fake.script().leaks) CreateEventA(nullptr, FALSE, FALSE, nullptr);  // never closed, on purpose
+        return fake.init(ctn, pn);
+    });
 }
 
 #if !defined(TK_STANDIN_NO_DATA)
