@@ -49,22 +49,27 @@ tk_pe_tier() {
   esac
 }
 
-# A prepared prefix of the current tier, made once (wineboot costs about 15 s).
+# A prepared prefix of the current tier, made once (wineboot costs about 15 s). The marker names what
+# the template holds, so that a template made by an older recipe is made anew.
+TK_TEMPLATE_MARK=.ready-2
 tk_wine_template() {
   local template="$TK_WINE_TIER_ROOT/template"
   (
     flock 9
-    if [ ! -f "$template/.ready" ]; then
+    if [ ! -f "$template/$TK_TEMPLATE_MARK" ]; then
       rm -rf "$template"
       WINEPREFIX="$template" tk_wine wineboot.exe -i >/dev/null 2>&1 || true
       # Without a window manager Wine waits about 2 s whenever a managed window hides.
       WINEPREFIX="$template" tk_wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
         >/dev/null 2>&1
+      # A program that crashes ends with a backtrace on stderr instead of waiting in a crash dialog.
+      WINEPREFIX="$template" tk_wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+        >/dev/null 2>&1
       WINEPREFIX="$template" wineserver -w
-      [ -f "$template/system.reg" ] && touch "$template/.ready"
+      [ -f "$template/system.reg" ] && touch "$template/$TK_TEMPLATE_MARK"
     fi
   ) 9>"$TK_WINE_TIER_ROOT/.lock"
-  [ -f "$template/.ready" ] || { echo "wine-env: could not prepare a $TK_WINE_TIER prefix" >&2; return 1; }
+  [ -f "$template/$TK_TEMPLATE_MARK" ] || { echo "wine-env: could not prepare a $TK_WINE_TIER prefix" >&2; return 1; }
   echo "$template"
 }
 
@@ -75,7 +80,7 @@ tk_wine_prefix() {
   rm -rf "$dir"
   mkdir -p "$(dirname "$dir")"
   cp -a "$template" "$dir"
-  rm -f "$dir/.ready"
+  rm -f "$dir/$TK_TEMPLATE_MARK"
 }
 
 TK_OWN_XVFB_PID=
