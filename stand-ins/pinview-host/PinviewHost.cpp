@@ -862,8 +862,9 @@ int unloadChild(const std::string& dllPath, DWORD delay) {
     // (its first step). A FreeLibrary before the call has reached the library at all frees what the
     // thread is about to call: that race is the host's own.
     const int hostOnly = 1;
-    while (loadCount(module) == hostOnly) {
-    }
+    const DWORD began = GetTickCount();
+    while (loadCount(module) == hostOnly)
+        if (GetTickCount() - began > 5000) return kChildFailed + 7;  // the start never took its reference
     if (delay) Sleep(delay);
     const DWORD start = GetTickCount();
     if (!FreeLibrary(module)) return kChildFailed + 2;
@@ -871,7 +872,8 @@ int unloadChild(const std::string& dllPath, DWORD delay) {
     // The prompt ends with outcome 1 within its display time once it is up, and leaves nothing.
     if (WaitForSingleObject(thread, 10000) != WAIT_OBJECT_0) return kChildFailed + 3;
     if (first.Result != 0) return kChildFailed + 4;
-    if (!waitFor([&] { return GetModuleHandleA(dllPath.c_str()) == nullptr; }, 5000)) return kChildFailed + 5;
+    // Read without the loader lock: a hang here would be an unload that never ends.
+    if (!waitFor([&] { return loadCount(module) == -1; }, 5000)) return kChildFailed + 5;
     if (promptWindowCount() != 0) return kChildFailed + 6;
     CloseHandle(thread);
     CloseHandle(first.Entering);
