@@ -64,10 +64,13 @@ function(tk_ship_small target)
   target_sources(${target} PRIVATE ${TK_SHIP_SMALL_DIR}/QuietTerminate.cpp)
   target_link_options(${target} PRIVATE -Wl,--gc-sections)
   tk_win32_thread_model_runtime(runtime)
-  if(runtime)
-    # -B puts that runtime's libstdc++, libgcc and start files ahead of the posix model's.
-    target_link_options(${target} PRIVATE -B${runtime}/)
+  if(NOT runtime)
+    # Without it the posix threads runtime would ship unnoticed (scripts/setup installs both models).
+    string(REPLACE "_" "-" package_arch ${CMAKE_SYSTEM_PROCESSOR})
+    message(FATAL_ERROR "no win32 thread-model runtime beside ${CMAKE_CXX_COMPILER}: install g++-mingw-w64-${package_arch}-win32")
   endif()
+  # -B puts that runtime's libstdc++, libgcc and start files ahead of the posix model's.
+  target_link_options(${target} PRIVATE -B${runtime}/)
   get_target_property(deps ${target} LINK_LIBRARIES)
   if(deps)
     foreach(dep ${deps})

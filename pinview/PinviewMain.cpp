@@ -18,6 +18,17 @@
 #include "PinviewUtilWin.h"
 #include "include/Pinview.h"
 
+extern "C" {
+// Where a counted start leaves to (see the exits at the end of this file): ntdll's NtReleaseSemaphore,
+// looked up when the library loads; where there is none, PinviewReleaseAndReturnZero, which does the
+// same through kernel32 and returns 0 from this library's code.
+void* PinviewReleaseExit = nullptr;
+LONG WINAPI PinviewReleaseAndReturnZero(HANDLE semaphore, LONG count, LONG* previous) {
+    ReleaseSemaphore(semaphore, count, previous);
+    return 0;
+}
+}
+
 namespace pinview {
 namespace {
 
@@ -106,6 +117,10 @@ void waitForCallsToLeave() {
 
 void onLoad(HINSTANCE instance) {
     DisableThreadLibraryCalls(instance);
+    // Looked up, not imported: the library must also load where ntdll has no such entry (Windows 9x).
+    if (HMODULE ntdll = GetModuleHandleA("ntdll.dll"))
+        PinviewReleaseExit = reinterpret_cast<void*>(GetProcAddress(ntdll, "NtReleaseSemaphore"));
+    if (!PinviewReleaseExit) PinviewReleaseExit = reinterpret_cast<void*>(&PinviewReleaseAndReturnZero);
     SetPromptModule(instance);
     InitDlgModule(instance);
     TLocked locked(Calls.Lock);
@@ -177,8 +192,8 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
 
 // StartDlgEx(params, mode, reserved, callback) and StartDlg(mode, reserved, callback): the body
 // returns the handle to release, or null for a refusal (result 87). A counted start leaves by
-// jumping to NtReleaseSemaphore(handle, 1, null) with the host's return address in place, so the
-// system call returns 0 to the host directly.
+// jumping to NtReleaseSemaphore(handle, 1, null) (through PinviewReleaseExit) with the host's return
+// address in place, so the system call returns 0 to the host directly.
 #if defined(__i386__)
 asm(R"(
     .text
@@ -197,7 +212,7 @@ _StartDlgEx@16:
     movl $1, 12(%esp)
     movl $0, 16(%esp)
     addl $4, %esp
-    jmp *__imp__NtReleaseSemaphore@12
+    jmp *_PinviewReleaseExit
 1:
     movl $87, %eax
     ret $16
@@ -214,7 +229,7 @@ _StartDlg@12:
     movl %eax, 4(%esp)
     movl $1, 8(%esp)
     movl $0, 12(%esp)
-    jmp *__imp__NtReleaseSemaphore@12
+    jmp *_PinviewReleaseExit
 2:
     movl $87, %eax
     ret $12
@@ -232,7 +247,7 @@ StartDlgEx:
     movq %rax, %rcx
     movl $1, %edx
     xorl %r8d, %r8d
-    jmp *__imp_NtReleaseSemaphore(%rip)
+    jmp *PinviewReleaseExit(%rip)
 1:
     movl $87, %eax
     ret
