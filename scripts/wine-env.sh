@@ -86,18 +86,22 @@ tk_wine_prefix() {
 TK_OWN_XVFB_PID=
 tk_start_display() {
   if [ -n "${DISPLAY:-}" ]; then return 0; fi
-  local n
-  for n in $(seq 91 140); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    TK_OWN_XVFB_PID=$!
-    local i
-    for i in $(seq 1 50); do
-      [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; return 0; }
-      kill -0 "$TK_OWN_XVFB_PID" 2>/dev/null || break
-      sleep 0.1
-    done
+  # Xvfb picks a free display number itself and writes it once it accepts connections, so that
+  # several runs at once never race for one number.
+  local number_file i
+  number_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  TK_OWN_XVFB_PID=$!
+  for i in $(seq 1 100); do
+    if [ -s "$number_file" ]; then
+      export DISPLAY=":$(head -n 1 "$number_file")"
+      rm -f "$number_file"
+      return 0
+    fi
+    kill -0 "$TK_OWN_XVFB_PID" 2>/dev/null || break
+    sleep 0.1
   done
+  rm -f "$number_file"
   echo "wine-env: could not start Xvfb" >&2
   return 1
 }
