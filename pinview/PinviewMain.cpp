@@ -70,14 +70,29 @@ public:
     TOtherCall& operator=(const TOtherCall&) = delete;
 };
 
+// XP and later: GetModuleHandleExW, looked up at load (importing it would keep the library from
+// loading on older systems). There, loading the library by its own path takes the reference instead.
+using TGetModuleHandleExW = BOOL(WINAPI*)(DWORD, LPCWSTR, HMODULE*);
+TGetModuleHandleExW GetModuleHandleExWEntry = nullptr;
+char OwnPath[MAX_PATH] = {};
+
+HANDLE startBody(const TDlgParams* params, std::int32_t mode, PromptCallback callback);
+
+// One more reference to this library, given back by a FreeLibrary.
+bool holdLibrary() {
+    HMODULE held = nullptr;
+    if (GetModuleHandleExWEntry)
+        return GetModuleHandleExWEntry(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&startBody),
+                                       &held) != FALSE;
+    return OwnPath[0] && LoadLibraryA(OwnPath) != nullptr;
+}
+
 // Runs a start; returns the handle the exit releases, or null when the start was refused (and
 // never counted).
 HANDLE startBody(const TDlgParams* params, std::int32_t mode, PromptCallback callback) {
     // First of all: the thread is inside the library but holds nothing yet, so a FreeLibrary now
     // would tear the library down under it. Nothing before this call waits or asks the system.
-    HMODULE held = nullptr;
-    const bool libraryHeld =
-        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&startBody), &held) != FALSE;
+    const bool libraryHeld = holdLibrary();
     {
         TLocked locked(Calls.Lock);
         if (!Calls.StartsLeft) return nullptr;
@@ -121,6 +136,11 @@ void onLoad(HINSTANCE instance) {
     if (HMODULE ntdll = GetModuleHandleA("ntdll.dll"))
         PinviewReleaseExit = reinterpret_cast<void*>(GetProcAddress(ntdll, "NtReleaseSemaphore"));
     if (!PinviewReleaseExit) PinviewReleaseExit = reinterpret_cast<void*>(&PinviewReleaseAndReturnZero);
+    if (HMODULE kernel = GetModuleHandleA("kernel32.dll"))
+        GetModuleHandleExWEntry =
+            reinterpret_cast<TGetModuleHandleExW>(reinterpret_cast<void*>(GetProcAddress(kernel, "GetModuleHandleExW")));
+    const DWORD n = GetModuleFileNameA(instance, OwnPath, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) OwnPath[0] = '\0';
     SetPromptModule(instance);
     InitDlgModule(instance);
     TLocked locked(Calls.Lock);

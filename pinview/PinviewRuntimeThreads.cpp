@@ -157,7 +157,10 @@ namespace {
 HANDLE FrameTableSemaphore = nullptr;
 
 HANDLE WINAPI createRuntimeSemaphore(LPSECURITY_ATTRIBUTES attributes, LONG initial, LONG maximum, LPCWSTR name) {
-    HANDLE semaphore = CreateSemaphoreExW(attributes, initial, maximum, name, 0, SEMAPHORE_ALL_ACCESS);
+    // CreateSemaphoreA, since the slot itself is CreateSemaphoreW's (and the Ex form needs Vista).
+    char narrowName[MAX_PATH] = {};
+    if (name && !WideCharToMultiByte(CP_ACP, 0, name, -1, narrowName, MAX_PATH, nullptr, nullptr)) return nullptr;
+    HANDLE semaphore = CreateSemaphoreA(attributes, initial, maximum, name ? narrowName : nullptr);
     if (semaphore && !name) InterlockedCompareExchangePointer(&FrameTableSemaphore, semaphore, nullptr);
     return semaphore;
 }
