@@ -11,6 +11,7 @@
 //
 // Exit code 0 when every check passed.
 #include <windows.h>
+#include <psapi.h>
 #include <winternl.h>
 
 #include <atomic>
@@ -767,9 +768,8 @@ struct Counts {
 };
 Counts counts() { return {systemHandleCount(), gdiObjectCount()}; }
 
-void loadFreeCycles(const std::string& dllPath) {
-    std::printf("== load and free cycles leave nothing behind\n");
-    // The counter first shows that it sees a leak: one event and one brush left per cycle.
+// The counter first shows that it sees a leak: 20 events and 20 brushes, then given back.
+void counterSeesALeak() {
     std::vector<HANDLE> events;
     std::vector<HBRUSH> brushes;
     const Counts before = counts();
@@ -784,6 +784,11 @@ void loadFreeCycles(const std::string& dllPath) {
                 leaked.Handles - before.Handles, leaked.Gdi - before.Gdi);
     check(before.Handles >= 0 && leaked.Handles - before.Handles == 20, "the handle count sees a deliberate leak");
     check(before.Gdi >= 0 && leaked.Gdi - before.Gdi == 20, "the GDI count sees a deliberate leak");
+}
+
+void loadFreeCycles(const std::string& dllPath) {
+    std::printf("== load and free cycles leave nothing behind\n");
+    counterSeesALeak();
 
     // One cycle first, so that what the system loads once (and keeps) is loaded.
     FreeLibrary(LoadLibraryA(dllPath.c_str()));
@@ -818,6 +823,71 @@ void loadFreeCycles(const std::string& dllPath) {
                 promptEnd.Handles - promptStart.Handles, promptEnd.Gdi - promptStart.Gdi);
     check(promptEnd.Handles == promptStart.Handles && promptEnd.Gdi == promptStart.Gdi,
           "nothing left behind by cycles with a prompt");
+}
+
+// Top-level windows of this process.
+BOOL CALLBACK countOwnWindow(HWND window, LPARAM out) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId()) ++*reinterpret_cast<long*>(out);
+    return TRUE;
+}
+long ownWindowCount() {
+    long count = 0;
+    EnumWindows(&countOwnWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+long workingSetKiB() {
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof memory;
+    return GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory) ? static_cast<long>(memory.WorkingSetSize / 1024)
+                                                                             : -1;
+}
+
+// `rounds` prompts opened and ended one after the other in this process, as a host does for every PIN
+// entry: marks typed, every outcome in turn. Handles, GDI objects and windows are the same after the
+// last round as after the fifth (what the system keeps once is in place by then), the working set
+// within 2 MiB.
+void promptSoak(int rounds) {
+    std::printf("== %d prompts opened and ended in one process\n", rounds);
+    counterSeesALeak();
+    Counts start{};
+    long startWindows = 0;
+    long startSet = 0;
+    int failedPrompts = 0;
+    for (int i = 0; i < rounds; ++i) {
+        if (i == 5) {
+            start = counts();
+            startWindows = ownWindowCount();
+            startSet = workingSetKiB();
+        }
+        PromptRun run;
+        run.Mode = 1;
+        run.Start();
+        HWND prompt = nullptr;
+        waitFor([&] { return (prompt = promptOf(run.Thread)) != nullptr; }, 5000);
+        if (!prompt) {
+            ++failedPrompts;
+            continue;
+        }
+        for (int k = 0; k < 4; ++k) api.OnKeyPressed(PINVIEW_KEY_MARK, 0);
+        if (api.EndDlg(1 + i % 5) != 0 || !run.Finished(5000) || run.Result != 0) ++failedPrompts;
+        if ((i + 1) % 50 == 0) {
+            const Counts now = counts();
+            std::printf("     after %d prompts: handles %ld, GDI objects %ld, windows %ld, working set %ld KiB\n", i + 1,
+                        now.Handles, now.Gdi, ownWindowCount(), workingSetKiB());
+        }
+    }
+    const Counts end = counts();
+    const long endWindows = ownWindowCount();
+    const long endSet = workingSetKiB();
+    std::printf("     prompt 6 to %d: %+ld handles, %+ld GDI objects, %+ld windows, %+ld KiB working set\n", rounds,
+                end.Handles - start.Handles, end.Gdi - start.Gdi, endWindows - startWindows, endSet - startSet);
+    check(failedPrompts == 0, "every prompt opens and ends with its outcome");
+    check(start.Handles >= 0 && end.Handles == start.Handles, "handles flat after the first rounds");
+    check(start.Gdi >= 0 && end.Gdi == start.Gdi, "GDI objects flat");
+    check(endWindows == startWindows, "windows flat");
+    check(startSet > 0 && endSet - startSet <= 2048, "working set within 2 MiB");
 }
 
 // One fresh process: frees the library `delay` ms after its first StartDlg has begun.
@@ -943,23 +1013,29 @@ DWORD WINAPI watchdog(LPVOID limit) {
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::printf("usage: PinviewHost <Pinview.dll> [folder for pictures] [--unload-runs N]\n"
-                    "       PinviewHost <Pinview.dll> --unload-after <ms>\n");
+                    "       PinviewHost <Pinview.dll> --unload-after <ms>\n"
+                    "       PinviewHost <Pinview.dll> --soak <prompts>   (only the soak; 2 s an outcome)\n");
         return 2;
     }
     const std::string dllPath = windowsPath(argv[1]);
     if (argc > 3 && std::string(argv[2]) == "--unload-after")
         return unloadChild(dllPath, static_cast<DWORD>(std::atoi(argv[3])));
     int unloadRuns = 2;
+    int soakPrompts = 0;
     for (int i = 2; i < argc; ++i) {
         if (std::string(argv[i]) == "--unload-runs" && i + 1 < argc) {
             unloadRuns = std::atoi(argv[++i]);
+        } else if (std::string(argv[i]) == "--soak" && i + 1 < argc) {
+            soakPrompts = std::atoi(argv[++i]);
         } else {
             pictures = windowsPath(argv[i]);
             makeFolders(pictures);
         }
     }
     // Four minutes for the scenarios, and up to 30 s for each fresh process.
-    const UINT_PTR limit = 240000 + 5 * 30000 * static_cast<UINT_PTR>(unloadRuns > 0 ? unloadRuns : 0);
+    // A soak: 5 s for each prompt.
+    const UINT_PTR limit = 240000 + 5 * 30000 * static_cast<UINT_PTR>(unloadRuns > 0 ? unloadRuns : 0) +
+                           5000 * static_cast<UINT_PTR>(soakPrompts > 0 ? soakPrompts : 0);
     CloseHandle(CreateThread(nullptr, 0, &watchdog, reinterpret_cast<LPVOID>(limit), 0, nullptr));
     char self[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, self, sizeof self);
@@ -972,6 +1048,12 @@ int main(int argc, char** argv) {
     api.OnKeyPressed = entry<OnKeyPressedFunction>(api.Module, "OnKeyPressed");
     check(api.StartDlg && api.StartDlgEx && api.EndDlg && api.OnKeyPressed, "the four functions are exported undecorated");
     if (!api.StartDlg || !api.StartDlgEx || !api.EndDlg || !api.OnKeyPressed) return 1;
+
+    if (soakPrompts > 0) {
+        promptSoak(soakPrompts);
+        std::printf("%s: %d failed\n", failures ? "FAILED" : "passed", failures);
+        return failures ? 1 : 0;
+    }
 
     refusalsWithoutPrompt();
     defaultPrompt();
