@@ -1,4 +1,5 @@
-// The thread primitives of the C++ runtime, for Pinview.dll only, in place of the runtime's own.
+// The thread primitives of the C++ runtime, in place of the runtime's own, for libraries that are
+// loaded and freed over and over (Pinview.dll, and the library stand-ins a test run loads per check).
 //
 // The runtime's locks each create a kernel semaphore that is never closed (the exception pool's
 // lock is made at load), and its thread-local keys are never freed: a library that is loaded and
@@ -6,6 +7,8 @@
 // take no kernel object at all (the locks are spin locks that yield; the runtime only takes them
 // for one-time set-up and when memory runs out), and the keys go back when the library is freed.
 // The signatures are those the runtime's win32 thread model declares.
+#include "RuntimeThreads.h"
+
 #include <windows.h>
 
 extern "C" {
@@ -135,16 +138,21 @@ int __gthr_win32_recursive_mutex_unlock(TRuntimeRecursiveMutex* mutex) {
 
 }  // extern "C"
 
-namespace pinview {
+namespace __gnu_cxx {
+void __freeres() throw();  // the runtime's own release of what it keeps until the process ends
+}
 
-// Called as the library is freed while the process goes on, once nothing of it runs any more.
-void ReleaseRuntimeThreadKeys() {
+namespace runtime_threads {
+
+void freeRuntimeMemory() { __gnu_cxx::__freeres(); }
+
+void releaseKeys() {
     const long count = KeyCount < kMaxKeys ? KeyCount : kMaxKeys;
     for (long i = 0; i < count; ++i) TlsFree(Keys[i]);
     KeyCount = 0;
 }
 
-}  // namespace pinview
+}  // namespace runtime_threads
 
 // 32-bit builds: the runtime's frame table (how exceptions find their way through our code) is
 // registered at load behind a lock of its own, written inline in the runtime, whose semaphore is
@@ -173,13 +181,13 @@ extern const TCreateSemaphoreW RuntimeCreateSemaphoreW __asm__("__imp__CreateSem
 const TCreateSemaphoreW RuntimeCreateSemaphoreW = &createRuntimeSemaphore;
 }
 
-namespace pinview {
-void CloseRuntimeFrameTableLock() {
+namespace runtime_threads {
+void closeFrameTableLock() {
     if (HANDLE semaphore = InterlockedExchangePointer(&FrameTableSemaphore, nullptr)) CloseHandle(semaphore);
 }
-}  // namespace pinview
+}  // namespace runtime_threads
 #else
-namespace pinview {
-void CloseRuntimeFrameTableLock() {}
-}  // namespace pinview
+namespace runtime_threads {
+void closeFrameTableLock() {}
+}  // namespace runtime_threads
 #endif

@@ -80,3 +80,17 @@ function(tk_ship_small target)
     endforeach()
   endif()
 endfunction()
+
+# A library that is loaded and freed over and over (Pinview.dll once per PIN entry, the library
+# stand-ins once per check) gets the C++ runtime's thread primitives of RuntimeThreads.cpp, which
+# leave no kernel object and no thread-local key behind; its DllMain calls the functions of
+# RuntimeThreads.h when it is freed. Needs the win32 thread-model runtime of tk_ship_small.
+#
+#   tk_leaves_nothing_on_unload(<target>)
+function(tk_leaves_nothing_on_unload target)
+  if(NOT WIN32)
+    return()
+  endif()
+  target_sources(${target} PRIVATE ${TK_SHIP_SMALL_DIR}/RuntimeThreads.cpp)
+  target_include_directories(${target} PRIVATE ${TK_SHIP_SMALL_DIR})
+endfunction()

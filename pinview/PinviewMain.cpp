@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "PinviewDlg.h"
+#include "RuntimeThreads.h"
 #include "PinviewHandles.h"
 #include "PinviewPromptWin.h"
 #include "PinviewUtilWin.h"
@@ -44,10 +45,6 @@ struct TCalls {
 TCalls Calls;
 
 }  // namespace
-
-// PinviewRuntimeThreads.cpp
-void ReleaseRuntimeThreadKeys();
-void CloseRuntimeFrameTableLock();
 
 namespace {
 
@@ -164,8 +161,9 @@ void onUnload(bool processEnds) {
         if (Calls.NoOthersInside) CloseHandle(Calls.NoOthersInside);
         Calls.StartsLeft = nullptr;
         Calls.NoOthersInside = nullptr;
-        ReleaseRuntimeThreadKeys();
-        CloseRuntimeFrameTableLock();
+        runtime_threads::releaseKeys();
+        runtime_threads::closeFrameTableLock();
+        runtime_threads::freeRuntimeMemory();
     }
 }
 

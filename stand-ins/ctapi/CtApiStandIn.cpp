@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "../common/StandInScript.h"
+#include "RuntimeThreads.h"
 #include "platform/sim/CtApiFake.h"
 
 namespace {
@@ -24,6 +25,19 @@ auto answer(Call call) {
 }
 
 }  // namespace
+
+extern "C" {
+// Freed while the process goes on (a run loads and frees this library once per check): the C++
+// runtime's keys, lock and memory go with it.
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
+    if (reason == DLL_PROCESS_DETACH && !reserved) {
+        runtime_threads::releaseKeys();
+        runtime_threads::closeFrameTableLock();
+        runtime_threads::freeRuntimeMemory();
+    }
+    return TRUE;
+}
+}  // extern "C"
 
 extern "C" {
 
