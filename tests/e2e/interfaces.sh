@@ -10,16 +10,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 tk_e2e_begin || exit 1
 
 
-# The demo installation in the scenario's prefix: description, driver, reader, interfaces, launcher.
-lay_out_installation() {
-  tk_windows_xp
-  export PREFIX=$WINEPREFIX STANDINS=$TK_STANDINS DEMO=$TK_ROOT/demo PROGDIR SYSTEM32
-  local piece
-  for piece in "$TK_ROOT"/demo/prepare.d/*.sh; do
-    # shellcheck disable=SC1090
-    [ -f "$piece" ] && . "$piece"
-  done
-}
 
 # unix_log FILE: a stand-in's log without its line ends' carriage returns (empty when missing).
 unix_log() { tr -d '\r' <"$1" 2>/dev/null; }
@@ -27,7 +17,7 @@ unix_log() { tr -d '\r' <"$1" 2>/dev/null; }
 healthy_run() {  # NAME CONVENTION(stdcall|cdecl)
   local name=$1 title="Installation check tool"
   tk_scenario "interfaces-$name"
-  lay_out_installation
+  tk_demo_installation
   if [ "$2" = cdecl ]; then
     cp "$TK_STANDINS/cdecl/ctk560.dll" "$SYSTEM32/ctk560.dll"
     cp "$TK_STANDINS/cdecl/ZkaSigApi.dll" "$DRIVE_C/ZKA/ZkaSigApi.dll"
@@ -100,7 +90,7 @@ healthy_run cdecl cdecl
 
 # ---- hand-off at start-up, in German
 tk_scenario interfaces-handoff
-lay_out_installation
+tk_demo_installation
 sed 's/$/\r/' >"$DRIVE_C/USBDFU/romloader.script" <<'SCRIPT'
 exit 1
 log C:\USBDFU\romloader.log

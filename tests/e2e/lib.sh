@@ -70,6 +70,18 @@ tk_windows_xp() {
   tk_reg "$key" CSDVersion REG_SZ "Service Pack 3"
 }
 
+# tk_demo_installation: the demo installation (demo/prepare.d) in the scenario's prefix on Windows XP:
+# description, driver, reader simulator, interface libraries, launcher.
+tk_demo_installation() {
+  tk_windows_xp
+  export PREFIX=$WINEPREFIX STANDINS=$TK_STANDINS DEMO=$TK_ROOT/demo PROGDIR SYSTEM32
+  local piece
+  for piece in "$TK_ROOT"/demo/prepare.d/*.sh; do
+    # shellcheck disable=SC1090
+    [ -f "$piece" ] && . "$piece"
+  done
+}
+
 # tk_start DIR PROGRAM ARGS...: starts a Windows program in DIR (a Unix path) in the background; TK_PID.
 tk_start() {
   local dir=$1; shift

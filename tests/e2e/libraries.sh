@@ -14,15 +14,6 @@ tk_e2e_begin || exit 1
 
 title="Installation check tool"
 
-lay_out_installation() {
-  tk_windows_xp
-  export PREFIX=$WINEPREFIX STANDINS=$TK_STANDINS DEMO=$TK_ROOT/demo PROGDIR SYSTEM32
-  local piece
-  for piece in "$TK_ROOT"/demo/prepare.d/*.sh; do
-    # shellcheck disable=SC1090
-    [ -f "$piece" ] && . "$piece"
-  done
-}
 
 script() { sed 's/$/\r/' >"$1"; }  # a stand-in script with Windows line ends, from stdin
 repeat() { printf "%${2}s" '' | tr ' ' "$1"; }
@@ -43,7 +34,7 @@ run_probe() {
 
 # ---- CT-API: over-long version text without terminator, response past the buffer, length 1000
 tk_scenario libraries-ctapi-overrun
-lay_out_installation
+tk_demo_installation
 script "$PROGDIR/ctapi.script" <<SCRIPT
 overrun
 version $(repeat V 400)
@@ -61,7 +52,7 @@ tk_end_scenario
 
 # ---- CT-API and ZKA: a library that changes rounding and unmasks floating-point exceptions
 tk_scenario libraries-fpu
-lay_out_installation
+tk_demo_installation
 printf 'fpu\r\n' >>"$PROGDIR/ctapi.script"
 printf 'fpu\r\n' >>"$DRIVE_C/ZKA/zka.script"
 run_probe fpu "$PROGDIR" "$PROGDIR/SetupProbe.log"
@@ -72,7 +63,7 @@ tk_end_scenario
 # ---- CT-API: CT_data missing; then a library whose own dependency is missing, then present
 for variant in nodata dependent; do
   tk_scenario "libraries-ctapi-$variant"
-  lay_out_installation
+  tk_demo_installation
   cp "$TK_STANDINS/$variant/ctk560.dll" "$SYSTEM32/ctk560.dll"
   run_probe "ctapi-$variant" "$PROGDIR" "$PROGDIR/SetupProbe.log"
   tk_check "ctapi-$variant: reported as not found" has_line "CT-API DLL not found!" "$PROGDIR/SetupProbe.log"
@@ -80,7 +71,7 @@ for variant in nodata dependent; do
   tk_end_scenario
 done
 tk_scenario libraries-ctapi-dependency-beside
-lay_out_installation
+tk_demo_installation
 cp "$TK_STANDINS/dependent/ctk560.dll" "$TK_STANDINS/dependency/tkdepend.dll" "$SYSTEM32/"
 run_probe ctapi-dependency-beside "$PROGDIR" "$PROGDIR/SetupProbe.log"
 tk_check "ctapi-dependency-beside: loaded with its dependency" \
@@ -89,7 +80,7 @@ tk_end_scenario
 
 # ---- ZKA: an error of 1000 bytes written and reported into the 128-byte area, version text of 300
 tk_scenario libraries-zka-overrun
-lay_out_installation
+tk_demo_installation
 script "$DRIVE_C/ZKA/zka.script" <<SCRIPT
 overrun
 version $(repeat Z 300)
@@ -105,7 +96,7 @@ tk_end_scenario
 
 # ---- ZKA: its dependency planted in the current directory is never loaded; beside the library it is
 tk_scenario libraries-zka-planted
-lay_out_installation
+tk_demo_installation
 cp "$TK_STANDINS/dependent/ZkaSigApi.dll" "$DRIVE_C/ZKA/ZkaSigApi.dll"
 mkdir -p "$DRIVE_C/Work"
 cp "$TK_STANDINS/dependency/tkdepend.dll" "$DRIVE_C/Work/"
@@ -124,7 +115,7 @@ tk_end_scenario
 
 # ---- The launcher does not answer -CHECK: 60 s at start-up, 60 s after the first run, then the window
 tk_scenario libraries-launcher-hangs
-lay_out_installation
+tk_demo_installation
 script "$DRIVE_C/USBDFU/romloader.script" <<'SCRIPT'
 exit 1
 hang 150

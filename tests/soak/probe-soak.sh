@@ -14,15 +14,6 @@ presses=${TK_SOAK_PRESSES:-300}
 leak_presses=${TK_SOAK_LEAK_PRESSES:-30}
 title="Installation check tool"
 
-lay_out_installation() {
-  tk_windows_xp
-  export PREFIX=$WINEPREFIX STANDINS=$TK_STANDINS DEMO=$TK_ROOT/demo PROGDIR SYSTEM32
-  local piece
-  for piece in "$TK_ROOT"/demo/prepare.d/*.sh; do
-    # shellcheck disable=SC1090
-    [ -f "$piece" ] && . "$piece"
-  done
-}
 
 count() { tk_wine "$TK_TEST_TOOLS/proccount.exe" "$title" 2>/dev/null | tr -d '\r'; }
 runs_logged() { grep -caxF "$STARS"$'\r' "$PROGDIR/SetupProbe.log" 2>/dev/null | awk '{ print int($1 / 2) }'; }
@@ -47,7 +38,7 @@ press() {
 
 # ---- the counter catches a leak
 tk_scenario soak-leak
-lay_out_installation
+tk_demo_installation
 printf 'leak\r\n' >>"$PROGDIR/ctapi.script"
 tk_start "$PROGDIR" 'C:\TK560\TK560Probe.exe'
 tk_check "leak: main window appears" tk_wintool wait-window "$title" 60000
@@ -64,7 +55,7 @@ tk_end_scenario
 
 # ---- the healthy soak
 tk_scenario soak-healthy
-lay_out_installation
+tk_demo_installation
 for piece in ${TK_SOAK_WITHOUT:-}; do
   case $piece in
     ctapi) rm -f "$SYSTEM32/ctk560.dll" ;;
