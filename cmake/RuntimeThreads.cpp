@@ -191,3 +191,11 @@ namespace runtime_threads {
 void closeFrameTableLock() {}
 }  // namespace runtime_threads
 #endif
+
+namespace runtime_threads {
+void releaseOnUnload() {
+    releaseKeys();
+    closeFrameTableLock();
+    freeRuntimeMemory();
+}
+}  // namespace runtime_threads

@@ -11,4 +11,7 @@ void closeFrameTableLock();
 // the process's C heap, which outlives the library.
 void freeRuntimeMemory();
 
+// All three, in that order.
+void releaseOnUnload();
+
 }  // namespace runtime_threads

@@ -161,9 +161,7 @@ void onUnload(bool processEnds) {
         if (Calls.NoOthersInside) CloseHandle(Calls.NoOthersInside);
         Calls.StartsLeft = nullptr;
         Calls.NoOthersInside = nullptr;
-        runtime_threads::releaseKeys();
-        runtime_threads::closeFrameTableLock();
-        runtime_threads::freeRuntimeMemory();
+        runtime_threads::releaseOnUnload();
     }
 }
 

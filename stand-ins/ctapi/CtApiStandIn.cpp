@@ -30,11 +30,7 @@ extern "C" {
 // Freed while the process goes on (a run loads and frees this library once per check): the C++
 // runtime's keys, lock and memory go with it.
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
-    if (reason == DLL_PROCESS_DETACH && !reserved) {
-        runtime_threads::releaseKeys();
-        runtime_threads::closeFrameTableLock();
-        runtime_threads::freeRuntimeMemory();
-    }
+    if (reason == DLL_PROCESS_DETACH && !reserved) runtime_threads::releaseOnUnload();
     return TRUE;
 }
 }  // extern "C"
