@@ -39,6 +39,16 @@ bool LoadParams(const unsigned char* callerBlock, TDlgParamsBlock& current) {
     if (size < 0) return false;
     const std::size_t count = std::min<std::size_t>(static_cast<std::uint32_t>(size), sizeof current);
     std::memcpy(&current, callerBlock, count);
+    // A pointer only partly inside the filled bytes would be a few bytes of the host's pointer and
+    // zeros: an address nobody gave. Such a text or name counts as not given.
+    const auto keepWhole = [count, &current](const char*& pointer) {
+        const std::size_t offset = reinterpret_cast<const unsigned char*>(&pointer) -
+                                   reinterpret_cast<const unsigned char*>(&current);
+        if (offset + sizeof pointer > count) pointer = nullptr;
+    };
+    for (const char*& text : current.Texts) keepWhole(text);
+    keepWhole(current.WinStation);
+    keepWhole(current.Desktop);
     if (current.ExtraWidth > std::numeric_limits<std::uint32_t>::max() - kBaseWidth) {
         current = ResetParams();  // a refused block leaves nothing of itself behind
         return false;

@@ -51,7 +51,7 @@ bool IsValidMode(std::int32_t mode);
 int PromptTextId(std::int32_t mode);
 
 // Reset `current`, then copy the first min(Size, size of the block) bytes of the caller's block over it (none for
-// a null block). Refused (false) for a negative Size, or for an ExtraWidth to which adding 135
+// a null block). A text or name pointer that the copy covers only in part counts as null. Refused (false) for a negative Size, or for an ExtraWidth to which adding 135
 // overflows 32 bits; `current` is left reset then.
 bool LoadParams(const unsigned char* callerBlock, TDlgParamsBlock& current);
 

@@ -90,6 +90,30 @@ TEST(PinviewParams, SizeLimitsWhatIsCopied) {
     EXPECT_EQ(1u, current.ExtraWidth);
 }
 
+TEST(PinviewParams, APointerCutBySizeIsNoPointer) {
+    static const char text[] = "host", station[] = "WinSta0";
+    constexpr std::size_t kWinStation = offsetof(TDlgParamsBlock, WinStation), kDesktop = offsetof(TDlgParamsBlock, Desktop);
+    const auto load = [&](std::size_t size) {
+        HostBlock block(static_cast<std::int32_t>(size));
+        block.putText(kText1, text).putText(kText1 + sizeof(void*), text).putText(kWinStation, station).putText(kDesktop, station);
+        TDlgParamsBlock current = ResetParams();
+        EXPECT_TRUE(LoadParams(block.data(), current));
+        return current;
+    };
+    for (std::size_t cut = 1; cut < sizeof(void*); ++cut) {
+        const TDlgParamsBlock first = load(kText1 + cut);
+        EXPECT_EQ(nullptr, first.Texts[0]) << cut;
+        EXPECT_EQ(std::nullopt, HostText(first, 1)) << cut;
+        EXPECT_EQ(nullptr, load(kWinStation + cut).WinStation) << cut;
+        EXPECT_EQ(nullptr, load(kDesktop + cut).Desktop) << cut;
+    }
+    const TDlgParamsBlock whole = load(kText1 + sizeof(void*) + 1);
+    EXPECT_EQ("host", HostText(whole, 1));
+    EXPECT_EQ(std::nullopt, HostText(whole, 2));
+    EXPECT_EQ(station, load(kWinStation + sizeof(void*)).WinStation);
+    EXPECT_EQ(station, load(kDesktop + sizeof(void*)).Desktop);
+}
+
 TEST(PinviewParams, WidthAndTopsAreBounded) {
     const std::map<std::uint32_t, std::uint32_t> widths = {
         {0, 135}, {464, 599}, {465, 600}, {466, 600}, {0x7FFFFFFF, 600}, {0xFFFFFF78, 600}};
