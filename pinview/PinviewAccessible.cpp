@@ -6,7 +6,7 @@
 #include <string>
 
 #include "PinviewDlgLayout.h"
-#include "PinviewHandles.h"
+#include "PinviewLock.h"
 
 namespace pinview {
 namespace {

@@ -6,7 +6,8 @@
 
 #include "PinviewAccessible.h"
 #include "PinviewDlgLayout.h"
-#include "PinviewHandles.h"
+#include "PinviewLock.h"
+#include "platform/win32/Scoped.h"
 #include "PinviewPromptWin.h"
 #include "PinviewWindowHelpers.h"
 #include "PinviewRules.h"
@@ -14,6 +15,11 @@
 #include "platform/win32/Win32System.h"
 
 namespace pinview {
+
+using platform::win32::ScopedBitmap;
+using platform::win32::ScopedMemoryDc;
+using platform::win32::ScopedSelection;
+using platform::win32::ScopedWindowDc;
 namespace {
 
 constexpr int kPromptTemplateId = 100;
@@ -43,9 +49,9 @@ struct TDlgState {
     std::string CancelCaption;
     // Loaded by the first prompt and kept, so that painting never looks up resources; a thread
     // that unloads the library may hold the loader lock while the window still paints.
-    TBitmap LeftPicture;
-    TBitmap RightEdge;
-    TBitmap ButtonStrip;
+    ScopedBitmap LeftPicture;
+    ScopedBitmap RightEdge;
+    ScopedBitmap ButtonStrip;
     // Resolved at load from USER32, which the library imports: nothing is loaded under a prompt.
     TTrackMouseEventFunction TrackMouse = nullptr;
     bool KeepOnTopBusy = false;  // the window's thread only
@@ -70,9 +76,9 @@ void prepareResources() {
         TLocked locked(Lock);
         if (State.LeftPicture && State.RightEdge && State.ButtonStrip) return;
     }
-    TBitmap left(LoadBitmapA(State.Instance, "BMP_BG_LEFT"));
-    TBitmap right(LoadBitmapA(State.Instance, "BMP_BG_RIGHT"));
-    TBitmap strip(LoadBitmapA(State.Instance, "BITMAP_BUTTON"));
+    ScopedBitmap left(LoadBitmapA(State.Instance, "BMP_BG_LEFT"));
+    ScopedBitmap right(LoadBitmapA(State.Instance, "BMP_BG_RIGHT"));
+    ScopedBitmap strip(LoadBitmapA(State.Instance, "BITMAP_BUTTON"));
     TLocked locked(Lock);
     if (!State.LeftPicture) State.LeftPicture = std::move(left);
     if (!State.RightEdge) State.RightEdge = std::move(right);
@@ -83,12 +89,12 @@ void prepareResources() {
 // libraries, which needs the loader lock; done here, before the prompt counts as open, it cannot
 // hold up a thread that unloads the library (and holds that lock) while it ends the prompt.
 void warmUpTextDrawing() {
-    TWindowDc screen(nullptr);
-    TMemoryDc memory(screen.Get());
-    if (!memory.Get()) return;
-    TBitmap canvas(CreateCompatibleBitmap(screen.Get(), 8, 8));
-    TSelection selected(memory.Get(), canvas.Get());
-    PaintLabel(memory.Get(), {"&Wg.", {0, 0, 8, 8}, RGB(0, 0, 0), true, true});
+    ScopedWindowDc screen(nullptr);
+    ScopedMemoryDc memory(CreateCompatibleDC(screen.get()));
+    if (!memory.get()) return;
+    ScopedBitmap canvas(CreateCompatibleBitmap(screen.get(), 8, 8));
+    ScopedSelection selected(memory.get(), canvas.get());
+    PaintLabel(memory.get(), {"&Wg.", {0, 0, 8, 8}, RGB(0, 0, 0), true, true});
 }
 
 std::unique_ptr<TApiLabelEx> makeLabel(HWND window, const TRectI& r, const std::string& text, COLORREF color) {
@@ -167,30 +173,30 @@ void paintPrompt(HWND window, HDC dc) {
     {
         TLocked locked(Lock);
         geometry = State.Geometry;
-        leftPicture = State.LeftPicture.Get();
-        rightEdge = State.RightEdge.Get();
+        leftPicture = State.LeftPicture.get();
+        rightEdge = State.RightEdge.get();
         if (window == State.Window) {  // a window on its way out shows no labels
             for (const TApiLabelEx* label : {State.PromptLabel.get(), State.StatusLabel.get(), State.MarkLabel.get()})
                 if (label) labels.push_back(label->Look());
         }
     }
     const TDlgLayout layout = ComputeLayout(geometry, 0, 0);
-    TMemoryDc memory(dc);
-    if (memory.Get() && leftPicture) {
-        TSelection selected(memory.Get(), leftPicture);
-        if (selected.Selected()) {
+    ScopedMemoryDc memory(CreateCompatibleDC(dc));
+    if (memory.get() && leftPicture) {
+        ScopedSelection selected(memory.get(), leftPicture);
+        if (selected.selected()) {
             const TRectI& left = layout.LeftPicture;
             const TRectI& text = layout.TextArea;
-            BitBlt(dc, left.Left, left.Top, left.Width(), left.Height(), memory.Get(), 0, 0, SRCCOPY);
-            StretchBlt(dc, text.Left, text.Top, text.Width(), text.Height(), memory.Get(), kStretchColumn, 0, 1,
+            BitBlt(dc, left.Left, left.Top, left.Width(), left.Height(), memory.get(), 0, 0, SRCCOPY);
+            StretchBlt(dc, text.Left, text.Top, text.Width(), text.Height(), memory.get(), kStretchColumn, 0, 1,
                        kWindowHeight, SRCCOPY);
         }
     }
-    if (memory.Get() && rightEdge) {
-        TSelection selected(memory.Get(), rightEdge);
+    if (memory.get() && rightEdge) {
+        ScopedSelection selected(memory.get(), rightEdge);
         const TRectI& right = layout.RightEdge;
-        if (selected.Selected())
-            BitBlt(dc, right.Left, right.Top, right.Width(), right.Height(), memory.Get(), 0, 0, SRCCOPY);
+        if (selected.selected())
+            BitBlt(dc, right.Left, right.Top, right.Width(), right.Height(), memory.get(), 0, 0, SRCCOPY);
     }
     for (const TLabelLook& label : labels) PaintLabel(dc, label);
 }
@@ -211,7 +217,7 @@ void drawButtonCopy(Draw draw) {
     {
         TLocked locked(Lock);
         info = State.Button;
-        strip = State.ButtonStrip.Get();
+        strip = State.ButtonStrip.get();
     }
     draw(info, strip);
     TLocked locked(Lock);
@@ -388,9 +394,9 @@ void InitDlgModule(HINSTANCE instance) {
 void FinishDlgModule(bool unloading) {
     if (!unloading) return;  // the process ends: the system takes back what is left
     TLocked locked(Lock);
-    State.LeftPicture.Reset();
-    State.RightEdge.Reset();
-    State.ButtonStrip.Reset();
+    State.LeftPicture.reset();
+    State.RightEdge.reset();
+    State.ButtonStrip.reset();
     State.TrackMouse = nullptr;
     State.PromptText.clear();
     State.CancelCaption.clear();

@@ -1,6 +1,11 @@
 #include "PinviewDlgControls.h"
 
 namespace pinview {
+
+using platform::win32::ScopedFont;
+using platform::win32::ScopedMemoryDc;
+using platform::win32::ScopedSelection;
+using platform::win32::ScopedWindowDc;
 namespace {
 
 TRectI toRectI(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
@@ -12,15 +17,15 @@ void drawText(HDC dc, const std::string& text, RECT& r, UINT format) {
 
 // Copies one look of the strip into the button, every piece `height` pixels high at r.top.
 void drawLook(HDC dc, HBITMAP strip, TButtonLook look, const RECT& r, int height) {
-    TMemoryDc memory(dc);
-    if (!memory.Get()) return;
-    TSelection selected(memory.Get(), strip);
-    if (!selected.Selected()) return;
+    ScopedMemoryDc memory(CreateCompatibleDC(dc));
+    if (!memory.get()) return;
+    ScopedSelection selected(memory.get(), strip);
+    if (!selected.selected()) return;
     for (const TBlit& piece : ButtonPieces(look, r.left, r.right)) {
         if (piece.DestWidth == piece.SourceWidth) {
-            BitBlt(dc, piece.DestX, r.top, piece.DestWidth, height, memory.Get(), piece.SourceX, 0, SRCCOPY);
+            BitBlt(dc, piece.DestX, r.top, piece.DestWidth, height, memory.get(), piece.SourceX, 0, SRCCOPY);
         } else {
-            StretchBlt(dc, piece.DestX, r.top, piece.DestWidth, height, memory.Get(), piece.SourceX, 0,
+            StretchBlt(dc, piece.DestX, r.top, piece.DestWidth, height, memory.get(), piece.SourceX, 0,
                        piece.SourceWidth, height, SRCCOPY);
         }
     }
@@ -34,8 +39,8 @@ TApiLabel::TApiLabel(HWND parent, int left, int top, int width, int height, cons
 }
 
 void PaintLabel(HDC dc, const TLabelLook& look) {
-    TFont font = CreateDlgFont(look.Bold);
-    TSelection selected(dc, font.Get());
+    ScopedFont font = CreateDlgFont(look.Bold);
+    ScopedSelection selected(dc, font.get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, look.Color);
     RECT r = look.Rect;
@@ -76,17 +81,17 @@ TApiLabelEx::TApiLabelEx(HWND parent, int left, int top, int width, int height, 
 
 void TApiLabelEx::SetText(const std::string& text) { TApiLabel::SetText(StripMarkup(text)); }
 
-TFont CreateDlgFont(bool bold) {
+ScopedFont CreateDlgFont(bool bold) {
     LOGFONTA font{};
     if (GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font) == 0) return {};
     {
-        TWindowDc screen(nullptr);
-        if (screen.Get()) font.lfHeight = DlgFontHeight(font.lfHeight, GetDeviceCaps(screen.Get(), LOGPIXELSY));
+        ScopedWindowDc screen(nullptr);
+        if (screen.get()) font.lfHeight = DlgFontHeight(font.lfHeight, GetDeviceCaps(screen.get(), LOGPIXELSY));
     }
     font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
     font.lfItalic = FALSE;
     font.lfUnderline = FALSE;
-    return TFont(CreateFontIndirectA(&font));
+    return ScopedFont(CreateFontIndirectA(&font));
 }
 
 void CenterTextRect(HDC dc, const std::string& text, RECT& r, UINT format) {
@@ -97,8 +102,8 @@ void CenterTextRect(HDC dc, const std::string& text, RECT& r, UINT format) {
 
 void DrawButtonText(HDC dc, const std::string& text, RECT r, TCaptionLook look, UINT format) {
     if (text.empty()) return;
-    TFont font = CreateDlgFont(false);
-    TSelection selected(dc, font.Get());
+    ScopedFont font = CreateDlgFont(false);
+    ScopedSelection selected(dc, font.get());
     CenterTextRect(dc, text, r, format);
     r = toRect(WidenForLeadingW(toRectI(r), text));
     SetBkMode(dc, TRANSPARENT);
@@ -136,14 +141,14 @@ void DrawButton(const DRAWITEMSTRUCT& request, TButtonInfo& info, HBITMAP strip)
 }
 
 void DrawButtonHot(TButtonInfo& info, HBITMAP strip) {
-    TWindowDc dc(info.Handle);
-    if (!dc.Get()) return;
+    ScopedWindowDc dc(info.Handle);
+    if (!dc.get()) return;
     if (info.Hot || info.Pressed || !IsWindowEnabled(info.Handle)) return;
     POINT cursor{};
     if (!GetCursorPos(&cursor) || !ScreenToClient(info.Handle, &cursor)) return;
     if (cursor.x < 0 || cursor.x >= info.Rect.right || cursor.y < 0 || cursor.y >= info.Rect.bottom) return;
-    drawLook(dc.Get(), strip, TButtonLook::Hot, info.Rect, info.Rect.bottom);
-    DrawButtonText(dc.Get(), info.Caption, info.Rect, TCaptionLook::Plain, 0);
+    drawLook(dc.get(), strip, TButtonLook::Hot, info.Rect, info.Rect.bottom);
+    DrawButtonText(dc.get(), info.Caption, info.Rect, TCaptionLook::Plain, 0);
     info.Hot = true;
 }
 

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "PinviewDrawingRules.h"
-#include "PinviewHandles.h"
+#include "PinviewLock.h"
+#include "platform/win32/Scoped.h"
 
 namespace pinview {
 
@@ -81,7 +82,7 @@ struct TButtonInfo {
 };
 
 // The default GUI font at its 96-dpi pixel height, bold or normal weight.
-TFont CreateDlgFont(bool bold);
+platform::win32::ScopedFont CreateDlgFont(bool bold);
 
 void CenterTextRect(HDC dc, const std::string& text, RECT& r, UINT format);
 void DrawButtonText(HDC dc, const std::string& text, RECT r, TCaptionLook look, UINT format);

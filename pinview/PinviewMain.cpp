@@ -14,7 +14,7 @@
 
 #include "PinviewDlg.h"
 #include "RuntimeThreads.h"
-#include "PinviewHandles.h"
+#include "PinviewLock.h"
 #include "PinviewPromptWin.h"
 #include "PinviewUtilWin.h"
 #include "include/Pinview.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "PinviewDlg.h"
-#include "PinviewHandles.h"
+#include "platform/win32/Scoped.h"
 #include "PinviewLng.h"
 #include "PinviewRules.h"
 #include "PinviewUtilWin.h"
@@ -26,12 +26,12 @@ public:
             stationName(OldStation), wantedStation ? std::optional<std::string>(wantedStation) : std::nullopt);
         if (target) {
             RestoreStation = true;
-            Station = TWindowStation(OpenWindowStationA(target->c_str(), FALSE, MAXIMUM_ALLOWED));
-            if (Station.Get()) SetProcessWindowStation(Station.Get());
+            Station = platform::win32::ScopedWindowStation(OpenWindowStationA(target->c_str(), FALSE, MAXIMUM_ALLOWED));
+            if (Station.get()) SetProcessWindowStation(Station.get());
         }
-        Desktop = TDesktop(wantedDesktop ? OpenDesktopA(wantedDesktop, 0, FALSE, MAXIMUM_ALLOWED)
+        Desktop = platform::win32::ScopedDesktop(wantedDesktop ? OpenDesktopA(wantedDesktop, 0, FALSE, MAXIMUM_ALLOWED)
                                          : OpenInputDesktop(0, FALSE, MAXIMUM_ALLOWED));
-        if (Desktop.Get() && SetThreadDesktop(Desktop.Get())) {
+        if (Desktop.get() && SetThreadDesktop(Desktop.get())) {
             Switched = true;
         } else {
             Restore();  // the prompt shows where the thread was
@@ -60,8 +60,8 @@ private:
     HDESK OldDesktop;
     bool RestoreStation = false;
     bool Switched = false;
-    TWindowStation Station;
-    TDesktop Desktop;
+    platform::win32::ScopedWindowStation Station;
+    platform::win32::ScopedDesktop Desktop;
 };
 
 class TWin32PromptPort : public TPromptPort {
