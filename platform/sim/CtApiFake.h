@@ -17,8 +17,8 @@
 //                                         the sizes they were given when the texts are longer
 //   fpu                                   (stand-in only) every entry point changes the x87 and SSE
 //                                         control state: rounding toward zero, exceptions unmasked
-//   leak                                  (stand-in only) CT_init leaves an event handle open: the
-//                                         deliberate leak that shows the soak's counter at work
+//   leak                                  (stand-in only) CT_init leaves an event handle and a brush
+//                                         behind: the deliberate leak that shows the soak's counter at work
 // A command without data lines is answered with result 0 and the response 90 00.
 #include <cstdint>
 #include <functional>

@@ -39,7 +39,10 @@ extern "C" {
 
 __declspec(dllexport) signed char TK_ENTRY CT_init(unsigned short ctn, unsigned short pn) noexcept {
     return answer([&](platform::sim::CtApiFake& fake) {
-        if (fake.script().leaks) CreateEventA(nullptr, FALSE, FALSE, nullptr);  // never closed, on purpose
+        if (fake.script().leaks) {  // never given back, on purpose
+            CreateEventA(nullptr, FALSE, FALSE, nullptr);
+            CreateSolidBrush(RGB(0x12, 0x34, 0x56));
+        }
         return fake.init(ctn, pn);
     });
 }

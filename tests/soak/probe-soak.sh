@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # TK560Probe's test button pressed many times in one window on the demo installation (healthy reader
 # simulator, CT-API and ZKA stand-ins loaded and freed on every run, the launcher asked after every run),
-# counting the process's handles, windows and working set with proccount.exe. First the counter is
-# shown to catch a deliberate leak (the CT-API stand-in's "leak": one event per run).
+# counting the process's handles, GDI objects, windows and working set with proccount.exe. First the
+# counter is shown to catch a deliberate leak (the CT-API stand-in's "leak": one event and one brush
+# per run).
 #   TK_SOAK_PRESSES (default 300), TK_SOAK_LEAK_PRESSES (default 30); tier variables as in tests/e2e/lib.sh.
 #   TK_SOAK_WITHOUT="ctapi zka launcher": the healthy soak without those components, to tell which one
 #   a growth comes with.
@@ -47,8 +48,11 @@ start=$(count); echo "start: $start"
 SAMPLES="10 20" press "$leak_presses" | tee "$SCENARIO_DIR/counts.txt"
 last=$(tail -n 1 "$SCENARIO_DIR/counts.txt")
 grown=$(( $(value handles "$last") - $(value handles "$start") ))
-echo "leak: handles grew by $grown over $leak_presses presses"
+gdi_grown=$(( $(value gdi "$last") - $(value gdi "$start") ))
+echo "leak: handles grew by $grown, GDI objects by $gdi_grown over $leak_presses presses"
 tk_check "leak: the counter sees at least one handle a press" test "$grown" -ge "$leak_presses"
+tk_check "leak: GDI objects are counted" test "$(value gdi "$start")" -gt 0
+tk_check "leak: the counter sees at least one GDI object a press" test "$gdi_grown" -ge "$leak_presses"
 tk_wintool close "$title" >/dev/null
 tk_wait_exit 20
 tk_end_scenario
@@ -73,10 +77,12 @@ tk_screenshot soak-healthy >/dev/null
 base=$(grep "^press $(( presses < 25 ? 5 : 25 )):" "$SCENARIO_DIR/counts.txt")
 last=$(tail -n 1 "$SCENARIO_DIR/counts.txt")
 handles=$(( $(value handles "$last") - $(value handles "$base") ))
+gdi=$(( $(value gdi "$last") - $(value gdi "$base") ))
 windows=$(( $(value windows "$last") - $(value windows "$base") ))
 memory=$(( $(value workingset "$last") - $(value workingset "$base") ))
-echo "healthy: after press $(( presses < 25 ? 5 : 25 )) to press $presses: handles $handles, windows $windows, working set $memory KiB"
+echo "healthy: after press $(( presses < 25 ? 5 : 25 )) to press $presses: handles $handles, GDI objects $gdi, windows $windows, working set $memory KiB"
 tk_check "healthy: handles flat after the first rounds" test "$handles" -le 2
+tk_check "healthy: GDI objects flat" test "$gdi" -le 0
 tk_check "healthy: windows flat" test "$windows" -eq 0
 tk_check "healthy: working set within 2 MiB" test "$memory" -le 2048
 tk_wintool close "$title" >/dev/null
