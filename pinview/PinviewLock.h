@@ -2,6 +2,8 @@
 // The library's lock: a critical section, usable from DllMain and re-entered safely by its own thread.
 #include <windows.h>
 
+#include "PinviewUtil.h"
+
 namespace pinview {
 
 class TLock {
@@ -17,15 +19,6 @@ private:
     CRITICAL_SECTION Section;
 };
 
-class TLocked {
-public:
-    explicit TLocked(TLock& lock) : Lock(lock) { Lock.Enter(); }
-    ~TLocked() { Lock.Leave(); }
-    TLocked(const TLocked&) = delete;
-    TLocked& operator=(const TLocked&) = delete;
-
-private:
-    TLock& Lock;
-};
+using TLocked = TLockedBy<TLock>;
 
 }  // namespace pinview

@@ -86,17 +86,6 @@ const char* EventName(TPromptEvent event) {
     return names[static_cast<int>(event)];
 }
 
-class TPrompt::TLocked {
-public:
-    explicit TLocked(TPromptPort& port) : Port(port) { Port.Enter(); }
-    ~TLocked() { Port.Leave(); }
-    TLocked(const TLocked&) = delete;
-    TLocked& operator=(const TLocked&) = delete;
-
-private:
-    TPromptPort& Port;
-};
-
 std::optional<std::string> TPrompt::hostText(int id) {
     TLocked locked(Port);
     return HostText(Params, id);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "PinviewParams.h"
+#include "PinviewUtil.h"
 
 namespace pinview {
 
@@ -127,7 +128,7 @@ public:
     std::int32_t Mode();
 
 private:
-    class TLocked;
+    using TLocked = TLockedBy<TPromptPort>;
     std::optional<std::string> hostText(int id);
     void showOutcomeAndClose();
 

@@ -1,9 +1,22 @@
 #pragma once
-// Small rules shared by the prompt: bounded defaults and waits measured on the millisecond tick
-// count, which wraps around after about 49.7 days.
+// Small rules shared by the prompt: bounded defaults, waits measured on the millisecond tick
+// count, which wraps around after about 49.7 days, and holding a lock for a scope.
 #include <cstdint>
 
 namespace pinview {
+
+// Holds anything with Enter() and Leave() from its construction to the end of its scope.
+template <typename Lock>
+class TLockedBy {
+public:
+    explicit TLockedBy(Lock& lock) : Held(lock) { Held.Enter(); }
+    ~TLockedBy() { Held.Leave(); }
+    TLockedBy(const TLockedBy&) = delete;
+    TLockedBy& operator=(const TLockedBy&) = delete;
+
+private:
+    Lock& Held;
+};
 
 // A value that is 0 or above its maximum is replaced by the default; compared unsigned.
 constexpr std::uint32_t BoundedDefault(std::uint32_t value, std::uint32_t defaultValue, std::uint32_t maximum) {
