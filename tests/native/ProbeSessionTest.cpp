@@ -132,8 +132,12 @@ TEST(ProbeStartup, DecisionFollowsTheDescriptionTheSystemAndTheLauncher) {
         EXPECT_EQ(c.action == StartupAction::Interactive, state.interactiveMode) << c.what;
         EXPECT_EQ(Language::German, state.language) << c.what;
         EXPECT_EQ("C:\\Reader\\Probe", state.moduleDirectory) << c.what;
-        if (c.description) EXPECT_EQ("C:\\Reader\\Probe\\Inst360.ini", state.primaryDescriptionPath) << c.what;
-        if (c.action != StartupAction::End) EXPECT_EQ(c.major == 4 ? 1 : 2, state.run.osFamily) << c.what;
+        if (c.description) {
+            EXPECT_EQ("C:\\Reader\\Probe\\Inst360.ini", state.primaryDescriptionPath) << c.what;
+        }
+        if (c.action != StartupAction::End) {
+            EXPECT_EQ(c.major == 4 ? 1 : 2, state.run.osFamily) << c.what;
+        }
         EXPECT_TRUE(f.machine.shell.opened.empty()) << c.what;  // the hand-off itself is the window's
     }
 }
