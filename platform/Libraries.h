@@ -33,6 +33,8 @@ public:
 // Every text and byte area is 128 bytes; errorLength is what the library reports and may exceed them.
 class ZkaLibrary {
 public:
+    static constexpr std::size_t kAreaSize = 128;
+
     virtual ~ZkaLibrary() = default;
     virtual std::int32_t open(std::uint32_t& readerHandle, char* readerName, char* versionText, char* reserved1,
                               char* reserved2, std::uint32_t& errorLength, std::uint8_t* errorBytes) = 0;

@@ -7,7 +7,7 @@
 #include "OutsideEntry.h"
 #include "Scoped.h"
 #include "SystemEntry.h"
-#include "platform/OutsideArea.h"
+#include "platform/SlackLibraries.h"
 
 #ifndef LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR
 #define LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR 0x00000100
@@ -51,81 +51,24 @@ struct ZkaEntries {
     }
 };
 
-// Every area the library is handed is a slack copy (OutsideArea); only the advertised part comes back.
-class Win32CtApiLibrary : public CtApiLibrary {
+// The library stays loaded as long as its object: its entry points are called through slack copies.
+class Win32CtApiLibrary : public SlackCtApiLibrary<CtApiEntries> {
 public:
     Win32CtApiLibrary(ScopedLibrary module, const CtApiEntries& entries)
-        : module_(std::move(module)), entries_(entries) {}
-
-    bool hasVersionString() const override { return entries_.versionString.present(); }
-    std::int8_t init(std::uint16_t ctn, std::uint16_t port) override { return entries_.init(ctn, port); }
-    std::int8_t data(std::uint16_t ctn, std::uint8_t& destination, std::uint8_t& source, std::uint16_t commandLength,
-                     const std::uint8_t* command, std::uint16_t& responseLength, std::uint8_t* response) override {
-        OutsideArea dad(destination), sad(source), lenc(command, commandLength), lenr(responseLength);
-        OutsideArea answer(response, responseLength);
-        const std::int8_t result =
-            entries_.data(ctn, dad.as<std::uint8_t>(), sad.as<std::uint8_t>(), commandLength, lenc.as<std::uint8_t>(),
-                          lenr.as<std::uint16_t>(), answer.as<std::uint8_t>());
-        dad.copyToValue(destination);
-        sad.copyToValue(source);
-        lenr.copyToValue(responseLength);
-        answer.copyTo(response);
-        return result;
-    }
-    std::int8_t close(std::uint16_t ctn) override { return entries_.close(ctn); }
-    void versionString(char* text, std::size_t size, std::uint32_t number) override {
-        OutsideArea area(text, size);
-        entries_.versionString(area.as<char>(), number);
-        area.copyTo(text);
-    }
+        : SlackCtApiLibrary(entries), module_(std::move(module)) {}
+    bool hasVersionString() const override { return calls_.versionString.present(); }
 
 private:
     ScopedLibrary module_;
-    CtApiEntries entries_;
 };
 
-class Win32ZkaLibrary : public ZkaLibrary {
+class Win32ZkaLibrary : public SlackZkaLibrary<ZkaEntries> {
 public:
-    static constexpr std::size_t kArea = 128;
-
-    Win32ZkaLibrary(ScopedLibrary module, const ZkaEntries& entries) : module_(std::move(module)), entries_(entries) {}
-
-    std::int32_t open(std::uint32_t& readerHandle, char* readerName, char* versionText, char* reserved1,
-                      char* reserved2, std::uint32_t& errorLength, std::uint8_t* errorBytes) override {
-        OutsideArea handle(readerHandle), name(readerName, kArea), version(versionText, kArea);
-        OutsideArea first(reserved1, kArea), second(reserved2, kArea), length(errorLength), error(errorBytes, kArea);
-        const std::int32_t result =
-            entries_.open(handle.as<std::uint32_t>(), name.as<char>(), version.as<char>(), first.as<char>(),
-                          second.as<char>(), length.as<std::uint32_t>(), error.as<std::uint8_t>());
-        handle.copyToValue(readerHandle);
-        name.copyTo(readerName);
-        version.copyTo(versionText);
-        first.copyTo(reserved1);
-        second.copyTo(reserved2);
-        length.copyToValue(errorLength);
-        error.copyTo(errorBytes);
-        return result;
-    }
-    std::int32_t cardAvailable(std::uint32_t readerHandle, std::uint32_t& errorLength,
-                               std::uint8_t* errorBytes) override {
-        OutsideArea length(errorLength), error(errorBytes, kArea);
-        const std::int32_t result =
-            entries_.cardAvailable(readerHandle, length.as<std::uint32_t>(), error.as<std::uint8_t>());
-        length.copyToValue(errorLength);
-        error.copyTo(errorBytes);
-        return result;
-    }
-    std::int32_t close(std::uint32_t readerHandle, std::uint32_t& errorLength, std::uint8_t* errorBytes) override {
-        OutsideArea length(errorLength), error(errorBytes, kArea);
-        const std::int32_t result = entries_.close(readerHandle, length.as<std::uint32_t>(), error.as<std::uint8_t>());
-        length.copyToValue(errorLength);
-        error.copyTo(errorBytes);
-        return result;
-    }
+    Win32ZkaLibrary(ScopedLibrary module, const ZkaEntries& entries)
+        : SlackZkaLibrary(entries), module_(std::move(module)) {}
 
 private:
     ScopedLibrary module_;
-    ZkaEntries entries_;
 };
 
 std::string folderOf(const std::string& path) {
