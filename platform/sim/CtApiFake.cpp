@@ -19,6 +19,7 @@ const char* cleared(const void* area, std::size_t size) {
 CtApiScript CtApiScript::parse(const std::string& text) {
     CtApiScript script;
     for (const ScriptLine& line : scriptLines(text)) {
+        if (script.take(line)) continue;
         const auto& w = line.words;
         if (line.keyword == "version") {
             script.versionText = line.rest;
@@ -33,12 +34,6 @@ CtApiScript CtApiScript::parse(const std::string& text) {
             script.answers[hexFromBytes(command.data(), command.size())].push_back(answer);
         } else if (line.keyword == "close" && !w.empty()) {
             script.closeResult = static_cast<std::int8_t>(numberFrom(w[0]));
-        } else if (line.keyword == "log") {
-            script.logPath = line.rest;
-        } else if (line.keyword == "overrun") {
-            script.overrun = true;
-        } else if (line.keyword == "fpu") {
-            script.changesFpu = true;
         } else if (line.keyword == "leak") {
             script.leaks = true;
         }

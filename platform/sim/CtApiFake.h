@@ -27,9 +27,11 @@
 #include <string>
 #include <vector>
 
+#include "ScriptText.h"
+
 namespace platform::sim {
 
-struct CtApiScript {
+struct CtApiScript : LibraryScriptBasics {
     struct Answer {
         std::int8_t result = 0;
         std::vector<std::uint8_t> response;
@@ -40,9 +42,6 @@ struct CtApiScript {
     std::map<std::uint16_t, std::int8_t> initResults;
     std::map<std::string, std::vector<Answer>> answers;  // by command bytes in upper-case hex
     std::int8_t closeResult = 0;
-    std::string logPath;
-    bool overrun = false;
-    bool changesFpu = false;
     bool leaks = false;
 
     static CtApiScript parse(const std::string& text);

@@ -16,6 +16,19 @@ int hexDigit(char c) {
 
 // Without string streams: the library stand-ins run this, and the C++ stream and locale set-up leaves
 // handles behind on every load and free of a library.
+bool LibraryScriptBasics::take(const ScriptLine& line) {
+    if (line.keyword == "log") {
+        logPath = line.rest;
+    } else if (line.keyword == "overrun") {
+        overrun = true;
+    } else if (line.keyword == "fpu") {
+        changesFpu = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 std::vector<ScriptLine> scriptLines(const std::string& text) {
     std::vector<ScriptLine> lines;
     std::size_t at = 0;

@@ -12,6 +12,16 @@ struct ScriptLine {
     std::string rest;                // the text after the keyword and its blank, as it stands
 };
 
+// What every scripted library understands besides its own answers.
+struct LibraryScriptBasics {
+    std::string logPath;      // log PATH: where the stand-in logs its calls
+    bool overrun = false;     // overrun: writes past the sizes it was told
+    bool changesFpu = false;  // fpu: leaves the floating-point control state changed
+
+    // True when the line was one of these.
+    bool take(const ScriptLine& line);
+};
+
 // The lines of a script, without blank lines and lines starting with '#'; CR LF line ends allowed.
 std::vector<ScriptLine> scriptLines(const std::string& text);
 

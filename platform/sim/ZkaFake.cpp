@@ -24,6 +24,7 @@ std::string resultText(std::int32_t code, std::uint32_t errorLength) {
 ZkaScript ZkaScript::parse(const std::string& text) {
     ZkaScript script;
     for (const ScriptLine& line : scriptLines(text)) {
+        if (script.take(line)) continue;
         const auto& w = line.words;
         if (line.keyword == "version") {
             script.versionText = line.rest;
@@ -36,12 +37,6 @@ ZkaScript ZkaScript::parse(const std::string& text) {
             }
             if (w.size() >= 3) answer.reportedLength = static_cast<std::uint32_t>(numberFrom(w[2]));
             script.answers[line.keyword].push_back(answer);
-        } else if (line.keyword == "log") {
-            script.logPath = line.rest;
-        } else if (line.keyword == "overrun") {
-            script.overrun = true;
-        } else if (line.keyword == "fpu") {
-            script.changesFpu = true;
         }
     }
     return script;

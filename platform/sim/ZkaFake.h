@@ -23,9 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "ScriptText.h"
+
 namespace platform::sim {
 
-struct ZkaScript {
+struct ZkaScript : LibraryScriptBasics {
     struct Answer {
         std::int32_t code = 0;
         bool leavesError = false;
@@ -35,9 +37,6 @@ struct ZkaScript {
 
     std::string versionText = "ZKA stand-in 1.0";
     std::map<std::string, std::vector<Answer>> answers;  // by "open", "card", "close"
-    std::string logPath;
-    bool overrun = false;
-    bool changesFpu = false;
 
     static ZkaScript parse(const std::string& text);
 };

@@ -89,4 +89,14 @@ Fake scriptedFake(const char* variable) {
     return Fake(std::move(parsed), [log](const std::string& line) { appendLine(log, line); });
 }
 
+// Every entry point of a scripted library: the fake's answer, and the misbehaviour the script asks
+// for on the way out.
+template <class Fake, class Call>
+auto answerOf(Fake& fake, Call call) {
+    TK_TOUCH_DEPENDENCY();
+    auto result = call(fake);
+    if (fake.script().changesFpu) spoilFloatingPointState();
+    return result;
+}
+
 }  // namespace standin

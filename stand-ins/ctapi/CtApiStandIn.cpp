@@ -14,14 +14,9 @@ platform::sim::CtApiFake& terminal() {
     return fake;
 }
 
-// Every entry point: the fake's answer, and the misbehaviour the script asks for on the way out.
 template <typename Call>
 auto answer(Call call) {
-    TK_TOUCH_DEPENDENCY();
-    platform::sim::CtApiFake& fake = terminal();
-    auto result = call(fake);
-    if (fake.script().changesFpu) standin::spoilFloatingPointState();
-    return result;
+    return standin::answerOf(terminal(), call);
 }
 
 }  // namespace

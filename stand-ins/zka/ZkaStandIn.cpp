@@ -16,14 +16,9 @@ platform::sim::ZkaFake& library() {
     return fake;
 }
 
-// Every entry point: the fake's answer, and the misbehaviour the script asks for on the way out.
 template <typename Call>
 std::int32_t answer(Call call) {
-    TK_TOUCH_DEPENDENCY();
-    platform::sim::ZkaFake& fake = library();
-    const std::int32_t result = call(fake);
-    if (fake.script().changesFpu) standin::spoilFloatingPointState();
-    return result;
+    return standin::answerOf(library(), call);
 }
 
 }  // namespace
