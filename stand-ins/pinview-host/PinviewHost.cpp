@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "HostCapture.h"
-#include "Pinview.h"
+#include "PinviewExports.h"
 
 namespace {
 
@@ -59,19 +59,8 @@ bool waitFor(const std::function<bool()>& condition, DWORD milliseconds) {
     }
 }
 
-struct Api {
-    HMODULE Module = nullptr;
-    StartDlgFunction StartDlg = nullptr;
-    StartDlgExFunction StartDlgEx = nullptr;
-    EndDlgFunction EndDlg = nullptr;
-    OnKeyPressedFunction OnKeyPressed = nullptr;
-};
-Api api;
-
-template <typename T>
-T entry(HMODULE module, const char* name) {
-    return reinterpret_cast<T>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
+PinviewExports api;
+using platform::win32::entryOf;
 
 // What the callback saw.
 struct CallbackLog {
@@ -729,7 +718,7 @@ struct HandleList {
 
 long systemHandleCount() {
     using Query = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
-    static const auto query = entry<Query>(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation");
+    static const auto query = entryOf<Query>(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation");
     if (!query) return -1;
     std::vector<unsigned char> buffer(1 << 16);
     for (;;) {
@@ -749,10 +738,19 @@ long systemHandleCount() {
     return own;
 }
 
+// This process's environment block. GCC 12 takes the segment-relative read of NtCurrentTeb for an
+// access to an empty array and warns; the read is what the system header means.
+const unsigned char* environmentBlock() {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+    return reinterpret_cast<const unsigned char*>(NtCurrentTeb()->ProcessEnvironmentBlock);
+#pragma GCC diagnostic pop
+}
+
 // GDI objects in use, from the process's GDI handle table (24-byte entries, a type byte at 14);
 // -1 when the process has none to read.
 long gdiObjectCount() {
-    const auto* peb = reinterpret_cast<const unsigned char*>(NtCurrentTeb()->ProcessEnvironmentBlock);
+    const unsigned char* peb = environmentBlock();
     const std::size_t at = sizeof(void*) == 8 ? 0xF8 : 0x94;  // GdiSharedHandleTable
     const unsigned char* table = *reinterpret_cast<const unsigned char* const*>(peb + at);
     if (!table) return -1;
@@ -807,9 +805,7 @@ void loadFreeCycles(const std::string& dllPath) {
     // Cycles with a prompt each: its pictures go with the library.
     const Counts promptStart = counts();
     for (int i = 0; i < 2; ++i) {
-        api.Module = LoadLibraryA(dllPath.c_str());
-        api.StartDlg = entry<StartDlgFunction>(api.Module, "StartDlg");
-        api.EndDlg = entry<EndDlgFunction>(api.Module, "EndDlg");
+        api.Take(LoadLibraryA(dllPath.c_str()));
         PromptRun run;
         run.Mode = 1;
         if (openPrompt(run, "a prompt in a load-free cycle")) {
@@ -908,7 +904,7 @@ struct FirstStart {
 // The loader's count of references to a module, read from its entry in the process's module list
 // (the list entry layout up to the count is the same on every Windows); -1 when not found.
 int loadCount(HMODULE module) {
-    const auto* peb = reinterpret_cast<const unsigned char*>(NtCurrentTeb()->ProcessEnvironmentBlock);
+    const unsigned char* peb = environmentBlock();
     const auto* ldr = *reinterpret_cast<const unsigned char* const*>(peb + (sizeof(void*) == 8 ? 0x18 : 0x0C));
     const auto* head = reinterpret_cast<const LIST_ENTRY*>(ldr + (sizeof(void*) == 8 ? 0x10 : 0x0C));
     const std::size_t base = 3 * sizeof(LIST_ENTRY);
@@ -925,7 +921,7 @@ int unloadChild(const std::string& dllPath, DWORD delay) {
     if (!module) return kChildFailed + 1;
     FirstStart first;
     first.Entering = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    first.Start = entry<StartDlgFunction>(module, "StartDlg");
+    first.Start = entryOf<StartDlgFunction>(module, "StartDlg");
     HANDLE thread = CreateThread(nullptr, 0, &FirstStart::Main, &first, 0, nullptr);
     WaitForSingleObject(first.Entering, INFINITE);
     // "After StartDlg": once the call has begun, that is once the library holds its own reference
@@ -1039,15 +1035,11 @@ int main(int argc, char** argv) {
     CloseHandle(CreateThread(nullptr, 0, &watchdog, reinterpret_cast<LPVOID>(limit), 0, nullptr));
     char self[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, self, sizeof self);
-    api.Module = LoadLibraryA(dllPath.c_str());
+    const bool exported = api.Take(LoadLibraryA(dllPath.c_str()));
     check(api.Module != nullptr, "Pinview.dll loads");
     if (!api.Module) return 1;
-    api.StartDlg = entry<StartDlgFunction>(api.Module, "StartDlg");
-    api.StartDlgEx = entry<StartDlgExFunction>(api.Module, "StartDlgEx");
-    api.EndDlg = entry<EndDlgFunction>(api.Module, "EndDlg");
-    api.OnKeyPressed = entry<OnKeyPressedFunction>(api.Module, "OnKeyPressed");
-    check(api.StartDlg && api.StartDlgEx && api.EndDlg && api.OnKeyPressed, "the four functions are exported undecorated");
-    if (!api.StartDlg || !api.StartDlgEx || !api.EndDlg || !api.OnKeyPressed) return 1;
+    check(exported, "the four functions are exported undecorated");
+    if (!exported) return 1;
 
     if (soakPrompts > 0) {
         promptSoak(soakPrompts);

@@ -17,25 +17,13 @@
 #include <vector>
 
 #include "PinviewAccessibleRules.h"
-#include "include/Pinview.h"
+#include "stand-ins/pinview-host/PinviewExports.h"
 
 namespace {
 
 std::string LibraryPath;
 
-struct Library {
-    HMODULE Module = nullptr;
-    StartDlgFunction StartDlg = nullptr;
-    StartDlgExFunction StartDlgEx = nullptr;
-    EndDlgFunction EndDlg = nullptr;
-    OnKeyPressedFunction OnKeyPressed = nullptr;
-};
-Library library;
-
-template <typename T>
-T entry(HMODULE module, const char* name) {
-    return reinterpret_cast<T>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
+PinviewExports library;
 
 struct Event {
     DWORD Kind;
@@ -448,15 +436,10 @@ int main(int argc, char** argv) {
     // multithreaded one, whose calls reach the object directly on this thread.
     const bool multithreaded = argc > 2 && std::string(argv[2]) == "--mta";
     CoInitializeEx(nullptr, multithreaded ? COINIT_MULTITHREADED : COINIT_APARTMENTTHREADED);
-    library.Module = LoadLibraryA(LibraryPath.c_str());
-    if (!library.Module) {
-        std::fprintf(stderr, "cannot load %s\n", LibraryPath.c_str());
+    if (!library.Take(LoadLibraryA(LibraryPath.c_str()))) {
+        std::fprintf(stderr, "cannot load %s with its four exports\n", LibraryPath.c_str());
         return 2;
     }
-    library.StartDlg = entry<StartDlgFunction>(library.Module, "StartDlg");
-    library.StartDlgEx = entry<StartDlgExFunction>(library.Module, "StartDlgEx");
-    library.EndDlg = entry<EndDlgFunction>(library.Module, "EndDlg");
-    library.OnKeyPressed = entry<OnKeyPressedFunction>(library.Module, "OnKeyPressed");
     const int result = RUN_ALL_TESTS();
     CoUninitialize();
     return result;
