@@ -1,8 +1,9 @@
 #pragma once
 // Outside components whose every answer comes from the fuzzer's input: the smart-card service with its
 // reader's driver, the CT-API and ZKA libraries and the launcher. They behave as a misbehaving
-// component may (any result, any length reported, any bytes), but write only within the sizes they
-// are given, as the boundary adapters guarantee of the real ones.
+// component may (any result, any length reported, any bytes). The service writes only within the
+// sizes it is given, as the system guarantees; the libraries are raw calls behind the same slack
+// copies as the real ones, and write past the sizes they were told (never past the slack).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "platform/Libraries.h"
+#include "platform/SlackLibraries.h"
 #include "platform/Processes.h"
 #include "platform/SmartCard.h"
 
@@ -72,54 +74,72 @@ private:
     FuzzedDataProvider& in_;
 };
 
-class FuzzCtApi : public platform::CtApiLibrary {
+// Writes up to `advertised` bytes, or now and then beyond it into the slack; returns how many it wrote.
+inline std::size_t overrun(FuzzedDataProvider& in, void* to, std::size_t advertised) {
+    return fill(in, to, in.ConsumeIntegralInRange<int>(0, 7) == 0 ? advertised + 1024 : advertised);
+}
+
+// The card-terminal library's calls as it exports them: no size for the version text, the response
+// buffer's size only in *lenr.
+class FuzzCtApiCalls {
 public:
-    FuzzCtApi(FuzzedDataProvider& in, bool hasVersion) : in_(in), hasVersion_(hasVersion) {}
-    bool hasVersionString() const override { return hasVersion_; }
-    std::int8_t init(std::uint16_t, std::uint16_t) override { return in_.ConsumeIntegral<std::int8_t>(); }
-    std::int8_t data(std::uint16_t, std::uint8_t&, std::uint8_t&, std::uint16_t, const std::uint8_t*,
-                     std::uint16_t& responseLength, std::uint8_t* response) override {
+    explicit FuzzCtApiCalls(FuzzedDataProvider& in) : in_(in) {}
+    std::int8_t init(std::uint16_t, std::uint16_t) { return in_.ConsumeIntegral<std::int8_t>(); }
+    std::int8_t data(std::uint16_t, std::uint8_t*, std::uint8_t*, std::uint16_t, const std::uint8_t*,
+                     std::uint16_t* responseLength, std::uint8_t* response) {
         const std::int8_t result = in_.ConsumeIntegral<std::int8_t>();
-        const std::size_t written = fill(in_, response, responseLength);
-        responseLength = in_.ConsumeBool() ? static_cast<std::uint16_t>(written) : in_.ConsumeIntegral<std::uint16_t>();
+        const std::size_t written = overrun(in_, response, *responseLength);
+        *responseLength = in_.ConsumeBool() ? static_cast<std::uint16_t>(written) : in_.ConsumeIntegral<std::uint16_t>();
         return result;
     }
-    std::int8_t close(std::uint16_t) override { return in_.ConsumeIntegral<std::int8_t>(); }
-    void versionString(char* text, std::size_t size, std::uint32_t) override { fill(in_, text, size); }
+    std::int8_t close(std::uint16_t) { return in_.ConsumeIntegral<std::int8_t>(); }
+    // Any text, terminated or not.
+    void versionString(char* text, std::uint32_t) { fill(in_, text, 1024); }
 
 private:
     FuzzedDataProvider& in_;
+};
+
+class FuzzCtApi : public platform::SlackCtApiLibrary<FuzzCtApiCalls> {
+public:
+    FuzzCtApi(FuzzedDataProvider& in, bool hasVersion) : SlackCtApiLibrary(in), hasVersion_(hasVersion) {}
+    bool hasVersionString() const override { return hasVersion_; }
+
+private:
     bool hasVersion_;
 };
 
-class FuzzZka : public platform::ZkaLibrary {
+// The ZKA signature library's calls as it exports them: 128-byte areas it is not told the size of.
+class FuzzZkaCalls {
 public:
-    static constexpr std::size_t kArea = 128;
-    explicit FuzzZka(FuzzedDataProvider& in) : in_(in) {}
-    std::int32_t open(std::uint32_t& handle, char*, char* versionText, char*, char*, std::uint32_t& errorLength,
-                      std::uint8_t* errorBytes) override {
-        fill(in_, versionText, kArea);
-        handle = in_.ConsumeIntegral<std::uint32_t>();
+    explicit FuzzZkaCalls(FuzzedDataProvider& in) : in_(in) {}
+    std::int32_t open(std::uint32_t* handle, char*, char* versionText, char*, char*, std::uint32_t* errorLength,
+                      std::uint8_t* errorBytes) {
+        overrun(in_, versionText, kArea);
+        *handle = in_.ConsumeIntegral<std::uint32_t>();
         return answer(errorLength, errorBytes, {0, 1, 1});
     }
-    std::int32_t cardAvailable(std::uint32_t, std::uint32_t& errorLength, std::uint8_t* errorBytes) override {
+    std::int32_t cardAvailable(std::uint32_t, std::uint32_t* errorLength, std::uint8_t* errorBytes) {
         return answer(errorLength, errorBytes, {0, 2});
     }
-    std::int32_t close(std::uint32_t, std::uint32_t& errorLength, std::uint8_t* errorBytes) override {
+    std::int32_t close(std::uint32_t, std::uint32_t* errorLength, std::uint8_t* errorBytes) {
         return answer(errorLength, errorBytes, {0});
     }
 
 private:
-    std::int32_t answer(std::uint32_t& errorLength, std::uint8_t* errorBytes, std::initializer_list<std::int32_t> likely) {
+    static constexpr std::size_t kArea = platform::ZkaLibrary::kAreaSize;
+    std::int32_t answer(std::uint32_t* errorLength, std::uint8_t* errorBytes, std::initializer_list<std::int32_t> likely) {
         const std::int32_t result = resultFrom(in_, likely);
         if (in_.ConsumeBool()) {
-            const std::size_t written = fill(in_, errorBytes, kArea);
-            errorLength = in_.ConsumeBool() ? static_cast<std::uint32_t>(written) : in_.ConsumeIntegral<std::uint32_t>();
+            const std::size_t written = overrun(in_, errorBytes, kArea);
+            *errorLength = in_.ConsumeBool() ? static_cast<std::uint32_t>(written) : in_.ConsumeIntegral<std::uint32_t>();
         }
         return result;
     }
     FuzzedDataProvider& in_;
 };
+
+using FuzzZka = platform::SlackZkaLibrary<FuzzZkaCalls>;
 
 // Hands out the fuzzed libraries, or none.
 class FuzzLibraries : public platform::Libraries {
