@@ -7,9 +7,15 @@
 
 #include "PinviewDlgLayout.h"
 #include "PinviewLock.h"
+#include "platform/win32/LibraryLoad.h"
+#include "platform/win32/SystemEntry.h"
 
 namespace pinview {
 namespace {
+
+using platform::win32::entryOf;
+using platform::win32::LoadingFor;
+using platform::win32::loadSystemLibrary;
 
 static_assert(kRoleStaticText == ROLE_SYSTEM_STATICTEXT && kRolePushButton == ROLE_SYSTEM_PUSHBUTTON);
 static_assert(kStateUnavailable == STATE_SYSTEM_UNAVAILABLE && kStateFocused == STATE_SYSTEM_FOCUSED &&
@@ -35,36 +41,24 @@ using TNotifyWinEvent = void(WINAPI*)(DWORD, HWND, LONG, LONG);
 using TGetGuiThreadInfo = BOOL(WINAPI*)(DWORD, PGUITHREADINFO);
 
 // What the accessibility support calls; each entry is null where the system lacks it.
-struct TApi {
-    bool OleTried = false;
+struct TOleApi {
     TLresultFromObject LresultFromObject = nullptr;
     TCreateStdAccessibleObject CreateStdAccessibleObject = nullptr;
     TSysAllocStringLen SysAllocStringLen = nullptr;
     TCoInitializeEx CoInitializeEx = nullptr;
     TCoUninitialize CoUninitialize = nullptr;
     TCoDisconnectObject CoDisconnectObject = nullptr;
-    bool UserTried = false;
+};
+struct TUserApi {
     TNotifyWinEvent NotifyWinEvent = nullptr;
     TGetGuiThreadInfo GetGuiThreadInfo = nullptr;
 };
+struct TApi : TOleApi, TUserApi {
+    bool OleTried = false;
+    bool UserTried = false;
+};
 TLock ApiLock;
 TApi Api;
-
-template <typename T>
-T procedure(HMODULE module, const char* name) {
-    return module ? reinterpret_cast<T>(reinterpret_cast<void (*)()>(GetProcAddress(module, name))) : nullptr;
-}
-
-// A library of the system folder, by full path: never one from the current directory.
-HMODULE loadSystemLibrary(const char* name) {
-    char folder[MAX_PATH];
-    const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return nullptr;
-    std::string path(folder, length);
-    if (path.back() != '\\') path += '\\';
-    path += name;
-    return LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-}
 
 // USER32 is imported, so looking up in it loads nothing. On the window's thread only.
 void resolveUser() {
@@ -73,12 +67,12 @@ void resolveUser() {
         if (Api.UserTried) return;
     }
     HMODULE user = GetModuleHandleA("user32.dll");
-    auto notify = procedure<TNotifyWinEvent>(user, "NotifyWinEvent");
-    auto threadInfo = procedure<TGetGuiThreadInfo>(user, "GetGUIThreadInfo");
+    TUserApi found;
+    found.NotifyWinEvent = entryOf<TNotifyWinEvent>(user, "NotifyWinEvent");
+    found.GetGuiThreadInfo = entryOf<TGetGuiThreadInfo>(user, "GetGUIThreadInfo");
     TLocked locked(ApiLock);
     Api.UserTried = true;
-    Api.NotifyWinEvent = notify;
-    Api.GetGuiThreadInfo = threadInfo;
+    static_cast<TUserApi&>(Api) = found;
 }
 
 // Loaded by the window's thread at its first WM_GETOBJECT, never under the loader lock. The
@@ -89,25 +83,20 @@ void resolveOle() {
         TLocked locked(ApiLock);
         if (Api.OleTried) return;
     }
-    HMODULE oleacc = loadSystemLibrary("oleacc.dll");
-    HMODULE ole32 = oleacc ? loadSystemLibrary("ole32.dll") : nullptr;
-    HMODULE oleaut32 = oleacc ? loadSystemLibrary("oleaut32.dll") : nullptr;
-    TApi found;
-    found.LresultFromObject = procedure<TLresultFromObject>(oleacc, "LresultFromObject");
-    found.CreateStdAccessibleObject = procedure<TCreateStdAccessibleObject>(oleacc, "CreateStdAccessibleObject");
-    found.SysAllocStringLen = procedure<TSysAllocStringLen>(oleaut32, "SysAllocStringLen");
-    found.CoInitializeEx = procedure<TCoInitializeEx>(ole32, "CoInitializeEx");
-    found.CoUninitialize = procedure<TCoUninitialize>(ole32, "CoUninitialize");
-    found.CoDisconnectObject = procedure<TCoDisconnectObject>(ole32, "CoDisconnectObject");
+    HMODULE oleacc = loadSystemLibrary("oleacc.dll", LoadingFor::HostProcess);
+    HMODULE ole32 = oleacc ? loadSystemLibrary("ole32.dll", LoadingFor::HostProcess) : nullptr;
+    HMODULE oleaut32 = oleacc ? loadSystemLibrary("oleaut32.dll", LoadingFor::HostProcess) : nullptr;
+    TOleApi found;
+    found.LresultFromObject = entryOf<TLresultFromObject>(oleacc, "LresultFromObject");
+    found.CreateStdAccessibleObject = entryOf<TCreateStdAccessibleObject>(oleacc, "CreateStdAccessibleObject");
+    found.SysAllocStringLen = entryOf<TSysAllocStringLen>(oleaut32, "SysAllocStringLen");
+    found.CoInitializeEx = entryOf<TCoInitializeEx>(ole32, "CoInitializeEx");
+    found.CoUninitialize = entryOf<TCoUninitialize>(ole32, "CoUninitialize");
+    found.CoDisconnectObject = entryOf<TCoDisconnectObject>(ole32, "CoDisconnectObject");
     TLocked locked(ApiLock);
     if (Api.OleTried) return;
     Api.OleTried = true;
-    Api.LresultFromObject = found.LresultFromObject;
-    Api.CreateStdAccessibleObject = found.CreateStdAccessibleObject;
-    Api.SysAllocStringLen = found.SysAllocStringLen;
-    Api.CoInitializeEx = found.CoInitializeEx;
-    Api.CoUninitialize = found.CoUninitialize;
-    Api.CoDisconnectObject = found.CoDisconnectObject;
+    static_cast<TOleApi&>(Api) = found;
 }
 
 TApi api() {

@@ -4,17 +4,11 @@
 
 #include <vector>
 
+#include "LibraryLoad.h"
 #include "OutsideEntry.h"
 #include "Scoped.h"
-#include "SystemEntry.h"
 #include "platform/SlackLibraries.h"
 
-#ifndef LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR
-#define LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR 0x00000100
-#endif
-#ifndef LOAD_LIBRARY_SEARCH_SYSTEM32
-#define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800
-#endif
 
 namespace platform::win32 {
 namespace {
@@ -99,30 +93,9 @@ std::string fullPathOf(const std::string& name) {
     return length == 0 || length >= MAX_PATH ? std::string() : std::string(found, length);
 }
 
-// The library at a full path, its dependencies looked for in its own folder and the system folder.
-// Where the system understands LOAD_LIBRARY_SEARCH_* (it then has AddDllDirectory) that is exactly what
-// it searches. Older systems get the best they have: the library's folder first
-// (LOAD_WITH_ALTERED_SEARCH_PATH) and, with SetDllDirectoryA, the system folder in the current
-// directory's place while the library loads.
-HMODULE loadAtFullPath(const std::string& path) {
-    if (kernelEntry<AddDllDirectoryFunction>("AddDllDirectory")) {
-        return LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
-    }
-    const auto setDllDirectory = kernelEntry<SetDllDirectoryFunction>("SetDllDirectoryA");
-    if (!setDllDirectory) return LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    char system[MAX_PATH] = {};
-    const UINT n = GetSystemDirectoryA(system, MAX_PATH);
-    setDllDirectory(n > 0 && n < MAX_PATH ? system : "");
-    HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    const DWORD error = GetLastError();
-    setDllDirectory(nullptr);
-    SetLastError(error);
-    return module;
-}
-
 ScopedLibrary loadOutsideLibrary(const std::string& nameOrPath) {
     const std::string path = fullPathOf(nameOrPath);
-    return ScopedLibrary(path.empty() ? nullptr : loadAtFullPath(path));
+    return ScopedLibrary(path.empty() ? nullptr : loadAtFullPath(path, LoadingFor::OurProgram));
 }
 
 }  // namespace
