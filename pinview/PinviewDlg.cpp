@@ -8,6 +8,7 @@
 #include "PinviewDlgLayout.h"
 #include "PinviewLock.h"
 #include "platform/win32/Scoped.h"
+#include "platform/win32/SystemEntry.h"
 #include "PinviewPromptWin.h"
 #include "PinviewWindowHelpers.h"
 #include "PinviewRules.h"
@@ -61,13 +62,6 @@ TLock Lock;
 TDlgState State;
 
 bool isOpenLocked() { return State.Window && IsWindow(State.Window); }
-
-// GetProcAddress hands out a generic function pointer; the detour through void (*)() is the
-// conversion the compiler accepts without a warning.
-template <typename T>
-T procedure(HMODULE module, const char* name) {
-    return reinterpret_cast<T>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
 
 // Loads the pictures once, while the prompt comes up and holds the library (the loading may need
 // the loader lock). Runs outside this module's lock.
@@ -383,7 +377,7 @@ LRESULT CALLBACK cancelButtonProc(HWND button, UINT message, WPARAM wParam, LPAR
 
 void InitDlgModule(HINSTANCE instance) {
     // USER32 is imported, so it is loaded before the library and looking it up loads nothing.
-    auto track = procedure<TTrackMouseEventFunction>(GetModuleHandleA("user32.dll"), "TrackMouseEvent");
+    auto track = platform::win32::entryOf<TTrackMouseEventFunction>(GetModuleHandleA("user32.dll"), "TrackMouseEvent");
     TLocked locked(Lock);
     State.Instance = instance;
     State.TrackMouse = track ? track : &MouseLeaveEmulation;

@@ -18,6 +18,7 @@
 #include "PinviewPromptWin.h"
 #include "PinviewUtilWin.h"
 #include "include/Pinview.h"
+#include "platform/win32/SystemEntry.h"
 
 extern "C" {
 // Where a counted start leaves to (see the exits at the end of this file): ntdll's NtReleaseSemaphore,
@@ -43,10 +44,6 @@ struct TCalls {
     HANDLE NoOthersInside = nullptr;
 };
 TCalls Calls;
-
-}  // namespace
-
-namespace {
 
 // Under Calls.Lock: takes back the releases of the starts that have left.
 void countStartsThatLeft() {
@@ -130,12 +127,9 @@ void waitForCallsToLeave() {
 void onLoad(HINSTANCE instance) {
     DisableThreadLibraryCalls(instance);
     // Looked up, not imported: the library must also load where ntdll has no such entry (Windows 9x).
-    if (HMODULE ntdll = GetModuleHandleA("ntdll.dll"))
-        PinviewReleaseExit = reinterpret_cast<void*>(GetProcAddress(ntdll, "NtReleaseSemaphore"));
+    PinviewReleaseExit = platform::win32::entryOf<void*>(GetModuleHandleA("ntdll.dll"), "NtReleaseSemaphore");
     if (!PinviewReleaseExit) PinviewReleaseExit = reinterpret_cast<void*>(&PinviewReleaseAndReturnZero);
-    if (HMODULE kernel = GetModuleHandleA("kernel32.dll"))
-        GetModuleHandleExWEntry =
-            reinterpret_cast<TGetModuleHandleExW>(reinterpret_cast<void*>(GetProcAddress(kernel, "GetModuleHandleExW")));
+    GetModuleHandleExWEntry = platform::win32::kernelEntry<TGetModuleHandleExW>("GetModuleHandleExW");
     const DWORD n = GetModuleFileNameA(instance, OwnPath, MAX_PATH);
     if (n == 0 || n >= MAX_PATH) OwnPath[0] = '\0';
     SetPromptModule(instance);

@@ -119,8 +119,7 @@ std::int32_t TPrompt::Start(const unsigned char* block, std::int32_t mode, TOpaq
     loaded.MarkTop = geometry.MarkTop;
     loaded.StatusTop = geometry.StatusTop;
 
-    const bool held = libraryHeld;
-    bool releaseNow = held;
+    bool releaseNow = libraryHeld;
     TTransition transition;
     std::uint64_t generation = 0;
     {
@@ -136,7 +135,7 @@ std::int32_t TPrompt::Start(const unsigned char* block, std::int32_t mode, TOpaq
             Params = loaded;
             generation = ++Generation;
             if (!LibraryHeld) {
-                LibraryHeld = held;
+                LibraryHeld = libraryHeld;
                 releaseNow = false;
             }
         }
