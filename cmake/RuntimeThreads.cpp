@@ -142,9 +142,7 @@ namespace __gnu_cxx {
 void __freeres() throw();  // the runtime's own release of what it keeps until the process ends
 }
 
-namespace runtime_threads {
-
-void freeRuntimeMemory() { __gnu_cxx::__freeres(); }
+namespace {
 
 void releaseKeys() {
     const long count = KeyCount < kMaxKeys ? KeyCount : kMaxKeys;
@@ -152,7 +150,7 @@ void releaseKeys() {
     KeyCount = 0;
 }
 
-}  // namespace runtime_threads
+}  // namespace
 
 // 32-bit builds: the runtime's frame table (how exceptions find their way through our code) is
 // registered at load behind a lock of its own, written inline in the runtime, whose semaphore is
@@ -181,21 +179,21 @@ extern const TCreateSemaphoreW RuntimeCreateSemaphoreW __asm__("__imp__CreateSem
 const TCreateSemaphoreW RuntimeCreateSemaphoreW = &createRuntimeSemaphore;
 }
 
-namespace runtime_threads {
+namespace {
 void closeFrameTableLock() {
     if (HANDLE semaphore = InterlockedExchangePointer(&FrameTableSemaphore, nullptr)) CloseHandle(semaphore);
 }
-}  // namespace runtime_threads
+}  // namespace
 #else
-namespace runtime_threads {
+namespace {
 void closeFrameTableLock() {}
-}  // namespace runtime_threads
+}  // namespace
 #endif
 
 namespace runtime_threads {
 void releaseOnUnload() {
     releaseKeys();
     closeFrameTableLock();
-    freeRuntimeMemory();
+    __gnu_cxx::__freeres();
 }
 }  // namespace runtime_threads

@@ -81,8 +81,8 @@ endfunction()
 
 # A library that is loaded and freed over and over (Pinview.dll once per PIN entry, the library
 # stand-ins once per check) gets the C++ runtime's thread primitives of RuntimeThreads.cpp, which
-# leave no kernel object and no thread-local key behind; its DllMain calls the functions of
-# RuntimeThreads.h when it is freed. Needs the win32 thread-model runtime of tk_ship_small.
+# leave no kernel object and no thread-local key behind; its DllMain calls
+# runtime_threads::releaseOnUnload (RuntimeThreads.h) when it is freed while the process goes on. Needs the win32 thread-model runtime of tk_ship_small.
 #
 #   tk_leaves_nothing_on_unload(<target>)
 function(tk_leaves_nothing_on_unload target)
