@@ -24,6 +24,7 @@
 
 #include "HostCapture.h"
 #include "PinviewExports.h"
+#include "tests/tools/ProcessCounts.h"
 
 namespace {
 
@@ -702,42 +703,6 @@ void keysDuringOutcome() {
     check(run.Finished(2000) && run.Result == 0, "StartDlg returns 0");
 }
 
-// Handles of this process as the system's handle list counts them; -1 when it cannot be read.
-struct HandleEntry {
-    ULONG OwnerPid;
-    BYTE ObjectType;
-    BYTE HandleFlags;
-    USHORT HandleValue;
-    PVOID ObjectPointer;
-    ULONG AccessMask;
-};
-struct HandleList {
-    ULONG Count;
-    HandleEntry Handles[1];
-};
-
-long systemHandleCount() {
-    using Query = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
-    static const auto query = entryOf<Query>(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation");
-    if (!query) return -1;
-    std::vector<unsigned char> buffer(1 << 16);
-    for (;;) {
-        ULONG needed = 0;
-        const LONG status = query(16 /* SystemHandleInformation */, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
-        if (status == static_cast<LONG>(0xC0000004)) {  // STATUS_INFO_LENGTH_MISMATCH
-            buffer.resize(std::max<std::size_t>(buffer.size() * 2, needed + 4096));
-            continue;
-        }
-        if (status != 0) return -1;
-        break;
-    }
-    const auto* list = reinterpret_cast<const HandleList*>(buffer.data());
-    long own = 0;
-    for (ULONG i = 0; i < list->Count; ++i)
-        if (list->Handles[i].OwnerPid == GetCurrentProcessId()) ++own;
-    return own;
-}
-
 // This process's environment block. GCC 12 takes the segment-relative read of NtCurrentTeb for an
 // access to an empty array and warns; the read is what the system header means.
 const unsigned char* environmentBlock() {
@@ -747,24 +712,13 @@ const unsigned char* environmentBlock() {
 #pragma GCC diagnostic pop
 }
 
-// GDI objects in use, from the process's GDI handle table (24-byte entries, a type byte at 14);
-// -1 when the process has none to read.
-long gdiObjectCount() {
-    const unsigned char* peb = environmentBlock();
-    const std::size_t at = sizeof(void*) == 8 ? 0xF8 : 0x94;  // GdiSharedHandleTable
-    const unsigned char* table = *reinterpret_cast<const unsigned char* const*>(peb + at);
-    if (!table) return -1;
-    long used = 0;
-    for (int i = 0; i < 0x10000; ++i)
-        if (table[i * 24 + 14] != 0) ++used;
-    return used;
-}
-
 struct Counts {
     long Handles;
     long Gdi;
 };
-Counts counts() { return {systemHandleCount(), gdiObjectCount()}; }
+Counts counts() {
+    return {process_counts::handlesOf(GetCurrentProcessId()), process_counts::gdiObjectsOf(GetCurrentProcess())};
+}
 
 // The counter first shows that it sees a leak: 20 events and 20 brushes, then given back.
 void counterSeesALeak() {

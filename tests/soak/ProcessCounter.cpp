@@ -15,81 +15,9 @@
 #include <vector>
 
 #include "platform/win32/Scoped.h"
-#include "platform/win32/SystemEntry.h"
+#include "tests/tools/ProcessCounts.h"
 
 namespace {
-
-struct HandleEntry {  // SYSTEM_HANDLE_TABLE_ENTRY_INFO
-    ULONG ProcessId;
-    BYTE ObjectType;
-    BYTE Flags;
-    USHORT Handle;
-    PVOID Object;
-    ACCESS_MASK Access;
-};
-struct HandleList {
-    ULONG Count;
-    HandleEntry Entries[1];
-};
-using QuerySystemInformation = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
-constexpr ULONG kSystemHandleInformation = 16;
-
-// Handles of the process; `types` gets "type:count" for each object type number seen.
-long handlesOf(DWORD pid, std::string& types) {
-    const auto query = platform::win32::entryOf<QuerySystemInformation>(GetModuleHandleA("ntdll"), "NtQuerySystemInformation");
-    if (!query) return -1;
-    std::vector<unsigned char> buffer(1 << 20);
-    for (int attempt = 0; attempt < 6; ++attempt) {
-        ULONG needed = 0;
-        const LONG status = query(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
-        if (status == 0) {
-            const auto* list = reinterpret_cast<const HandleList*>(buffer.data());
-            long count = 0;
-            std::map<int, int> byType;
-            for (ULONG i = 0; i < list->Count; ++i)
-                if (list->Entries[i].ProcessId == pid) {
-                    ++count;
-                    ++byType[list->Entries[i].ObjectType];
-                }
-            for (const auto& [type, n] : byType) {
-                if (!types.empty()) types += ',';
-                types += std::to_string(type) + ":" + std::to_string(n);
-            }
-            return count;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-    return -1;
-}
-
-// GDI objects in use, from the GDI handle table the process's environment block points to (0x10000
-// entries of 24 bytes, a type byte at 14, non-zero for an object in use). Read from outside, so the
-// process must be of our own width.
-long gdiObjectsOf(HANDLE process) {
-    struct BasicInformation {  // PROCESS_BASIC_INFORMATION
-        LONG ExitStatus;
-        void* PebBaseAddress;
-        ULONG_PTR AffinityMask, BasePriority, UniqueProcessId, InheritedFromUniqueProcessId;
-    };
-    using QueryInformationProcess = LONG(WINAPI*)(HANDLE, ULONG, PVOID, ULONG, PULONG);
-    const auto query =
-        platform::win32::entryOf<QueryInformationProcess>(GetModuleHandleA("ntdll"), "NtQueryInformationProcess");
-    BasicInformation basic{};
-    if (!query || query(process, 0, &basic, sizeof basic, nullptr) != 0 || !basic.PebBaseAddress) return -1;
-    const std::size_t at = sizeof(void*) == 8 ? 0xF8 : 0x94;  // GdiSharedHandleTable
-    const unsigned char* table = nullptr;
-    SIZE_T read = 0;
-    if (!ReadProcessMemory(process, static_cast<unsigned char*>(basic.PebBaseAddress) + at, &table, sizeof table, &read) ||
-        read != sizeof table || !table)
-        return -1;
-    constexpr std::size_t kEntries = 0x10000, kEntry = 24;
-    std::vector<unsigned char> entries(kEntries * kEntry);
-    if (!ReadProcessMemory(process, table, entries.data(), entries.size(), &read) || read != entries.size()) return -1;
-    long used = 0;
-    for (std::size_t i = 0; i < kEntries; ++i)
-        if (entries[i * kEntry + 14] != 0) ++used;
-    return used;
-}
 
 struct WindowCount {
     DWORD pid;
@@ -133,9 +61,9 @@ int main(int argc, char** argv) {
     PROCESS_MEMORY_COUNTERS memory{};
     memory.cb = sizeof memory;
     if (process.valid() && GetProcessMemoryInfo(process.get(), &memory, sizeof memory)) workingSet = memory.WorkingSetSize;
-    const long gdi = process.valid() ? gdiObjectsOf(process.get()) : -1;
+    const long gdi = process.valid() ? process_counts::gdiObjectsOf(process.get()) : -1;
     std::string types;
-    const long handles = handlesOf(pid, types);
+    const long handles = process_counts::handlesOf(pid, &types);
     std::printf("handles=%ld gdi=%ld windows=%ld workingset=%lu types=%s\n", handles, gdi, windows.count,
                 static_cast<unsigned long>(workingSet / 1024), types.c_str());
     return 0;
