@@ -7,7 +7,8 @@
 #     deliverables pass one Wine scenario of each: TK560Probe (probe.sh), Romgauge (gauge.sh) and
 #     Pinview.dll in the host, on the win32 tier, else the wow64 one (said aloud when neither runs).
 # Only the three deliverables are built, from clean clones of HEAD (what is not committed is not in
-# them). TK_RELEASE_WINE=0 leaves out the Wine runs.
+# them). The signed deliverables stay in build/release-check/signed. TK_RELEASE_WINE=0 leaves out
+# the Wine runs (scripts/test runs its wow64 tier on those files instead).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
@@ -81,6 +82,10 @@ check "signed release from $two" release "$two" TK_SIGN_PKCS12="$keys/signer.p12
 grep '^release: .*signed and verified' "$two.log"
 unzip -q "$two/build/release/$name.zip" -d "$scratch/signed"
 signed=$scratch/signed/$name
+# Kept for the wow64 Wine tier of scripts/test, which runs the shipped build: these files.
+rm -rf "$root/build/release-check"
+mkdir -p "$root/build/release-check"
+cp -r "$signed" "$root/build/release-check/signed"
 check "SHA256SUMS holds for the signed deliverables" bash -c "cd '$signed' && sha256sum -c --quiet SHA256SUMS"
 for f in TK560Probe.exe Romgauge.exe Pinview.dll; do
   osslsigncode verify -CAfile "$keys/cert.pem" -in "$signed/$f" >"$scratch/verify-$f.log" 2>&1
@@ -90,7 +95,8 @@ for f in TK560Probe.exe Romgauge.exe Pinview.dll; do
   check "$f: without its signature it is the unsigned deliverable" cmp "$scratch/bare-$f" "$scratch/unsigned/$name/$f"
 done
 check "check-dist measures the signed deliverables without their signatures" \
-  bash -c "TK_DIST='$signed' scripts/check-dist | tee /dev/stderr | grep -q 'signed files, each measured without its signature'"
+  bash -c "TK_DIST='$signed' scripts/check-dist >'$scratch/check-dist.log'; cat '$scratch/check-dist.log';
+    grep -q 'signed files, each measured without its signature' '$scratch/check-dist.log'"
 
 if [ "${TK_RELEASE_WINE:-1}" = 1 ]; then
   . scripts/wine-env.sh
