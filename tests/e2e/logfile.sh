@@ -23,6 +23,7 @@ undo_file_system() {
   fi
 }
 trap 'undo_file_system; tk_end_scenario; tk_discard_prefix; tk_stop_display' EXIT
+trap 'exit 130' INT TERM
 
 as_root() { [ "$(id -u)" = 0 ]; }
 
@@ -121,18 +122,18 @@ tk_end_scenario
 # 2. A full disk: a file system of 8 KiB as drive F:, its log 300 bytes short of full. The first run
 #    finds room for part of its block, the test button's run for nothing: both report the write error,
 #    the window goes on working and the earlier bytes stay.
-tk_scenario logfile-full-disk
-setup_installation
 if ! as_root; then
   echo "SKIPPED full disk: mounting a small file system needs root"
 else
+  tk_scenario logfile-full-disk
+  setup_installation
   FULL_MOUNT="$TK_WINE_TIER_ROOT/logfile-full-disk.mnt"
   mkdir -p "$FULL_MOUNT"
   if ! mount -t tmpfs -o size=8k,mode=0777 tk560-full "$FULL_MOUNT"; then
     rmdir "$FULL_MOUNT"; FULL_MOUNT=
     tk_check "full: a small file system can be mounted" false
   else
-    ln -s "$FULL_MOUNT" "$WINEPREFIX/dosdevices/f:"
+    ln -sfn "$FULL_MOUNT" "$WINEPREFIX/dosdevices/f:"
     earlier_log "$SCENARIO_DIR/earlier.log" $((8192 - 300))
     cp "$SCENARIO_DIR/earlier.log" "$FULL_MOUNT/SetupProbe.log"
     tk_start "$FULL_MOUNT" "$PROGRAM"
