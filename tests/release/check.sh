@@ -42,7 +42,7 @@ check "both clones give the same archive" test -n "$hash_one" -a "$hash_one" = "
 check "the .sha256 file is the archive's" bash -c "cd '$one/build/release' && sha256sum -c --quiet '$name.zip.sha256'"
 check "an unsigned release says so" grep -q 'the deliverables are UNSIGNED' "$one.log"
 
-expected=$(printf '%s/%s\n' "$name" CHANGES.txt LIESMICH.txt Pinview.dll README.txt Romgauge.exe SHA256SUMS \
+expected=$(printf "$name/%s\n" CHANGES.txt LIESMICH.txt Pinview.dll README.txt Romgauge.exe SHA256SUMS \
   THIRD-PARTY-NOTICES.txt TK560Probe.exe)
 listing=$(unzip -Z1 "$one/build/release/$name.zip")
 echo "$listing" | sed 's/^/  /'
