@@ -7,9 +7,9 @@
 # The tier is TK_WINE_TIER (win32 unless set); tk_wine_tier TIER switches to another.
 #
 # Gives: tk_wine_tier TIER, tk_wine ARGS (the tier's loader), tk_pe_tier FILE (the tier a Windows
-# program belongs to), tk_wine_usable [TIER], tk_wine_template (a prepared prefix of the tier, made
-# once), tk_wine_prefix DIR (a fresh copy), tk_start_display (an Xvfb of our own unless DISPLAY is
-# set), tk_stop_display.
+# program belongs to), tk_wine_usable [TIER], tk_choose_wine_tier [TIER] (the tier scripts/demo and
+# scripts/bench show), tk_wine_template (a prepared prefix of the tier, made once), tk_wine_prefix DIR
+# (a fresh copy), tk_start_display (an Xvfb of our own unless DISPLAY is set), tk_stop_display.
 
 TK_WINE_ROOT=${TK_WINE_ROOT:-/tmp/tk560-wine-$(id -u)}
 mkdir -p "$TK_WINE_ROOT"
@@ -136,4 +136,24 @@ tk_wine_usable() {
     return 1
   fi
   return 0
+}
+
+# tk_choose_wine_tier [TIER]: the tier scripts/demo and scripts/bench show the programs on, in
+# TK_CHOSEN_TIER: TIER when given, else win32 where 32-bit programs run, else win64 (the 64-bit test
+# build). TK_CHOSEN_BECAUSE says why it is not win32 (empty when it is, or when TIER was given).
+# False, with TK_WINE_UNUSABLE_REASON, when no such tier runs here.
+tk_choose_wine_tier() {
+  TK_CHOSEN_TIER= TK_CHOSEN_BECAUSE=
+  if [ -n "${1:-}" ]; then
+    tk_wine_usable "$1" || return 1
+    TK_CHOSEN_TIER=$1
+    return 0
+  fi
+  if tk_wine_usable win32; then
+    TK_CHOSEN_TIER=win32
+    return 0
+  fi
+  TK_CHOSEN_BECAUSE=$TK_WINE_UNUSABLE_REASON
+  tk_wine_usable win64 || return 1
+  TK_CHOSEN_TIER=win64
 }
