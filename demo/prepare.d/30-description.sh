@@ -5,8 +5,10 @@ versioned="$STANDINS/versioned-files"
 # Description files are Windows text files.
 sed 's/$/\r/' "$DEMO/installation/Inst360.ini" > "$PROGDIR/Inst360.ini"
 
-mkdir -p "$SYSTEM32/drivers"
-cp "$versioned/v4-30-0-17.dll" "$SYSTEM32/drivers/tkr_drv.sys"
+# The reader's driver goes in the real system32\drivers (DRIVERS; on 64-bit Windows the 64-bit folder,
+# with a 64-bit file from DRIVER_FILES), the system files where the programs see system32.
+mkdir -p "${DRIVERS:-$SYSTEM32/drivers}" "$SYSTEM32/drivers"
+cp "${DRIVER_FILES:-$versioned}/v4-30-0-17.dll" "${DRIVERS:-$SYSTEM32/drivers}/tkr_drv.sys"
 cp "$versioned/v5-1-2600-0.dll" "$SYSTEM32/drivers/smclib.sys"
 cp "$versioned/v5-1-2600-0.dll" "$SYSTEM32/scardsvr.exe"
 

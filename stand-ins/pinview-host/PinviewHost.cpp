@@ -8,6 +8,8 @@
 //   PinviewHost.exe <path of Pinview.dll> --unload-after <ms>
 //       one fresh process: frees the library <ms> after its first StartDlg; exit code the
 //       FreeLibrary's duration in ms, or kChildFailed and above when a check failed
+//   PinviewHost.exe <path of Pinview.dll> --demo <ms>
+//       one PIN entry paced for watching (HostDemo.h), <ms> pauses; no checks of the above
 //
 // Exit code 0 when every check passed.
 #include <windows.h>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "HostCapture.h"
+#include "HostDemo.h"
 #include "PinviewExports.h"
 #include "tests/tools/ProcessCounts.h"
 
@@ -964,12 +967,20 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::printf("usage: PinviewHost <Pinview.dll> [folder for pictures] [--unload-runs N]\n"
                     "       PinviewHost <Pinview.dll> --unload-after <ms>\n"
-                    "       PinviewHost <Pinview.dll> --soak <prompts>   (only the soak; 2 s an outcome)\n");
+                    "       PinviewHost <Pinview.dll> --soak <prompts>   (only the soak; 2 s an outcome)\n"
+                    "       PinviewHost <Pinview.dll> --demo <ms>   (one PIN entry, paced for watching)\n");
         return 2;
     }
     const std::string dllPath = windowsPath(argv[1]);
     if (argc > 3 && std::string(argv[2]) == "--unload-after")
         return unloadChild(dllPath, static_cast<DWORD>(std::atoi(argv[3])));
+    if (argc > 3 && std::string(argv[2]) == "--demo") {
+        if (!api.Take(LoadLibraryA(dllPath.c_str()))) {
+            std::printf("%s does not load or lacks an export\n", dllPath.c_str());
+            return 1;
+        }
+        return host::RunDemo(api, static_cast<DWORD>(std::atoi(argv[3])));
+    }
     int unloadRuns = 2;
     int soakPrompts = 0;
     for (int i = 2; i < argc; ++i) {

@@ -26,6 +26,7 @@ healthy_run() {  # NAME CONVENTION(stdcall|cdecl)
   tk_check "$name: main window appears" tk_wintool wait-window "$title" 60000
   tk_check "$name: log written" tk_wait_file "$PROGDIR/SetupProbe.log" 20
   tk_screenshot "$name" >/dev/null
+  cp "$PROGDIR/SetupProbe.log" "$SCENARIO_DIR/" 2>/dev/null
 
   awk '/^Test of the CT-API Interface:\r$/ { keep = 1 } keep { print } keep && /^Result:\r$/ { getline; print; exit }' \
     "$PROGDIR/SetupProbe.log" >"$SCENARIO_DIR/interfaces.txt"
@@ -55,6 +56,14 @@ PROTOCOL
     tk_same_file "$SCENARIO_DIR/expected-interfaces.txt" "$SCENARIO_DIR/interfaces.txt"
   tk_check "$name: installation check found both libraries" \
     grep -qaxF "    CT-API DLL ctk560.dll Version 3.1.0.7. is installed."$'\r' "$PROGDIR/SetupProbe.log"
+  # The driver lies only in the real system32\drivers: on the wow64 tier a 64-bit file in the 64-bit
+  # folder, which a 32-bit program sees only with the file system redirection switched off.
+  tk_check "$name: installation check found the driver with its version" \
+    grep -qaxF "    Device driver tkr_drv.sys Version 4.30.0.17. is installed."$'\r' "$PROGDIR/SetupProbe.log"
+  if [ "$TK_WINE_TIER" = wow64 ]; then
+    tk_check "$name: the driver is a 64-bit file, absent from the folder redirected to" \
+      test "$(tk_pe_tier "$DRIVERS/tkr_drv.sys")" = win64 -a ! -e "$SYSTEM32/drivers/tkr_drv.sys"
+  fi
 
   unix_log "$PROGDIR/ctapi.log" >"$SCENARIO_DIR/ctapi-calls.txt"
   cat >"$SCENARIO_DIR/expected-ctapi-calls.txt" <<'CALLS'

@@ -2,21 +2,26 @@
 # Every scenario gets its own prefix copied from the tier's template.
 #
 # The caller names the tier and its build (scripts/test does, for each Wine tier that runs here):
-#   TK_WINE_TIER  win32 (default) or win64
-#   TK_DIST       the programs under test (win32: build/dist, win64: build/win64/dist)
-#   TK_STANDINS   the stand-ins for outside components (build/<tier>/stand-ins)
-#   TK_TEST_TOOLS wintool.exe (build/<tier>/tests/tools)
+#   TK_WINE_TIER  win32 (default), win64 or wow64 (the win32 build in 64-bit prefixes)
+#   TK_DIST       the programs under test (win32, wow64: build/dist, win64: build/win64/dist)
+#   TK_STANDINS   the stand-ins for outside components (build/<build>/stand-ins)
+#   TK_TEST_TOOLS wintool.exe (build/<build>/tests/tools)
+#   TK_STANDINS64 on the wow64 tier: the 64-bit stand-ins, whose versioned files stand for 64-bit
+#                 drivers (build/win64/stand-ins)
 #   TK_WINE_ROOT  where the prefixes live; TK_ARTIFACTS where screenshots and logs are kept
 
 TK_ROOT=${TK_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
 . "$TK_ROOT/scripts/wine-env.sh"
 if [ "$TK_WINE_TIER" = win64 ]; then
   TK_DIST=${TK_DIST:-$TK_ROOT/build/win64/dist}
+  tk_build=win64
 else
   TK_DIST=${TK_DIST:-$TK_ROOT/build/dist}
+  tk_build=win32
 fi
-TK_STANDINS=${TK_STANDINS:-$TK_ROOT/build/$TK_WINE_TIER/stand-ins}
-TK_TEST_TOOLS=${TK_TEST_TOOLS:-$TK_ROOT/build/$TK_WINE_TIER/tests/tools}
+TK_STANDINS=${TK_STANDINS:-$TK_ROOT/build/$tk_build/stand-ins}
+TK_TEST_TOOLS=${TK_TEST_TOOLS:-$TK_ROOT/build/$tk_build/tests/tools}
+TK_STANDINS64=${TK_STANDINS64:-$TK_ROOT/build/win64/stand-ins}
 TK_ARTIFACTS=${TK_ARTIFACTS:-$TK_ROOT/artifacts/e2e/$TK_WINE_TIER}
 TK_E2E_FAILURES=0
 STARS=$(printf '%*s' 76 '' | tr ' ' '*')  # the log's block border
@@ -41,7 +46,9 @@ tk_discard_prefix() {
 }
 
 # tk_scenario NAME: a fresh prefix; sets WINEPREFIX, DRIVE_C, PROGDIR (C:\TK560, with TK560Probe.exe),
-# SYSTEM32 and SCENARIO_DIR (artefacts of this scenario).
+# SYSTEM32 (the folder the programs see as C:\windows\system32: syswow64 on the wow64 tier), DRIVERS
+# and DRIVER_FILES (the real system32\drivers and the versioned files that stand for drivers there:
+# 64-bit ones on the wow64 tier) and SCENARIO_DIR (artefacts of this scenario).
 tk_scenario() {
   TK_SCENARIO=$1
   tk_discard_prefix
@@ -51,6 +58,13 @@ tk_scenario() {
   DRIVE_C="$WINEPREFIX/drive_c"
   PROGDIR="$DRIVE_C/TK560"
   SYSTEM32="$DRIVE_C/windows/system32"
+  DRIVERS="$SYSTEM32/drivers"
+  DRIVER_FILES="$TK_STANDINS/versioned-files"
+  if [ "$TK_WINE_TIER" = wow64 ]; then
+    SYSTEM32="$DRIVE_C/windows/syswow64"
+    DRIVER_FILES="$TK_STANDINS64/versioned-files"
+    [ -d "$DRIVER_FILES" ] || echo "lib: no 64-bit versioned files in $DRIVER_FILES (build the win64 preset)" >&2
+  fi
   SCENARIO_DIR="$TK_ARTIFACTS/$TK_SCENARIO"
   rm -rf "$SCENARIO_DIR"
   mkdir -p "$PROGDIR" "$SCENARIO_DIR"
@@ -70,11 +84,22 @@ tk_windows_xp() {
   tk_reg "$key" CSDVersion REG_SZ "Service Pack 3"
 }
 
-# tk_demo_installation: the demo installation (demo/prepare.d) in the scenario's prefix on Windows XP:
-# description, driver, reader simulator, interface libraries, launcher.
+# The Windows of the scenarios that run on every tier (tk_windows): XP SP3 on the win32 and win64 tiers,
+# the wow64 tier's Windows 10 (its template has it); the two lines the programs report for it.
+tk_windows() { [ "$TK_WINE_TIER" = wow64 ] || tk_windows_xp; }
+if [ "$TK_WINE_TIER" = wow64 ]; then
+  TK_WINDOWS_LINES="Windows 10 Pro
+Version 6.3  ( Build 19045 )"
+else
+  TK_WINDOWS_LINES="Microsoft Windows XP
+Version 5.1 Service Pack 3 ( Build 2600 )"
+fi
+
+# tk_demo_installation: the demo installation (demo/prepare.d) in the scenario's prefix on the tier's
+# Windows: description, driver, reader simulator, interface libraries, launcher.
 tk_demo_installation() {
-  tk_windows_xp
-  export PREFIX=$WINEPREFIX STANDINS=$TK_STANDINS DEMO=$TK_ROOT/demo PROGDIR SYSTEM32
+  tk_windows
+  export PREFIX=$WINEPREFIX STANDINS=$TK_STANDINS DEMO=$TK_ROOT/demo PROGDIR SYSTEM32 DRIVERS DRIVER_FILES
   local piece
   for piece in "$TK_ROOT"/demo/prepare.d/*.sh; do
     # shellcheck disable=SC1090

@@ -18,7 +18,7 @@ expected_block() {  # LINES_FILE LANGUAGE(en|de)
 }
 
 lay_out_installation() {
-  tk_windows_xp
+  tk_windows
   # The description file of the reader; without one the program only says so and ends.
   if ls "$TK_ROOT"/tests/e2e/fixtures/Inst*.ini >/dev/null 2>&1; then
     cp "$TK_ROOT"/tests/e2e/fixtures/Inst*.ini "$PROGDIR/"
@@ -33,8 +33,7 @@ run_language() {  # NAME ARGS TITLE STORED_HEADING
   tk_check "$name: main window \"$title\" appears" tk_wintool wait-window "$title" 60000
   tk_wintool lines "$title" 1001 >"$SCENARIO_DIR/list.txt"
   tk_check "$name: first lines are the Windows version" \
-    test "$(head -n 2 "$SCENARIO_DIR/list.txt")" = "Microsoft Windows XP
-Version 5.1 Service Pack 3 ( Build 2600 )"
+    test "$(head -n 2 "$SCENARIO_DIR/list.txt")" = "$TK_WINDOWS_LINES"
   tk_check "$name: storage lines name the log" \
     test "$(tail -n 2 "$SCENARIO_DIR/list.txt")" = "$heading
     C:\\TK560\\SetupProbe.log"

@@ -62,7 +62,8 @@ inline long handlesOf(DWORD pid, std::string* types = nullptr) {
 }
 
 // GDI objects in use, from the GDI handle table the process's environment block points to (0x10000
-// entries of 24 bytes, a type byte at 14, non-zero for an object in use).
+// entries of 24 bytes, a type byte at 14, non-zero for an object in use), for a 32-bit process under
+// WOW64 the 64-bit one.
 inline long gdiObjectsOf(HANDLE process) {
     struct BasicInformation {  // PROCESS_BASIC_INFORMATION
         LONG ExitStatus;
@@ -78,8 +79,22 @@ inline long gdiObjectsOf(HANDLE process) {
     const unsigned char* table = nullptr;
     SIZE_T read = 0;
     if (!ReadProcessMemory(process, static_cast<unsigned char*>(basic.PebBaseAddress) + at, &table, sizeof table, &read) ||
-        read != sizeof table || !table)
+        read != sizeof table)
         return -1;
+#ifndef _WIN64
+    // A 32-bit process under WOW64: Wine names the table only in the 64-bit environment block, the
+    // page below the 32-bit one (a 64-bit pointer at 0xF8); the entries are the same.
+    BOOL wow64 = FALSE;
+    const auto isWow64 = platform::win32::kernelEntry<platform::win32::IsWow64ProcessFunction>("IsWow64Process");
+    if (!table && isWow64 && isWow64(process, &wow64) && wow64) {
+        unsigned long long wide = 0;
+        if (ReadProcessMemory(process, static_cast<unsigned char*>(basic.PebBaseAddress) - 0x1000 + 0xF8, &wide,
+                              sizeof wide, &read) &&
+            read == sizeof wide && wide < 0x100000000ull)
+            table = reinterpret_cast<const unsigned char*>(static_cast<ULONG_PTR>(wide));
+    }
+#endif
+    if (!table) return -1;
     constexpr std::size_t kEntries = 0x10000, kEntry = 24;
     std::vector<unsigned char> entries(kEntries * kEntry);
     if (!ReadProcessMemory(process, table, entries.data(), entries.size(), &read) || read != entries.size()) return -1;
