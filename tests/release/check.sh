@@ -5,7 +5,7 @@
 #  3. a release signed with a throw-away certificate (made here) verifies against that certificate,
 #     taking the signatures off gives back the unsigned deliverables byte for byte, and the signed
 #     deliverables pass one Wine scenario of each: TK560Probe (probe.sh), Romgauge (gauge.sh) and
-#     Pinview.dll in the host, on the win32 tier, else the wow64 one (said aloud when neither runs).
+#     Pinview.dll (pinview.sh), on the win32 tier, else the wow64 one (said aloud when neither runs).
 # Only the three deliverables are built, from clean clones of HEAD (what is not committed is not in
 # them). The signed deliverables stay in build/release-check/signed. TK_RELEASE_WINE=0 leaves out
 # the Wine runs (scripts/test runs its wow64 tier on those files instead).
@@ -108,19 +108,11 @@ if [ "${TK_RELEASE_WINE:-1}" = 1 ]; then
     echo "SKIPPED: the signed deliverables under Wine: no tier runs 32-bit programs here ($TK_WINE_UNUSABLE_REASON)"
   else
     echo "the signed deliverables under Wine, $tier tier"
-    for scenario in probe gauge; do
+    for scenario in probe gauge pinview; do
       check "signed: $scenario.sh ($tier)" env TK_WINE_TIER="$tier" TK_DIST="$signed" \
-        TK_STANDINS="$root/build/win32/stand-ins" TK_TEST_TOOLS="$root/build/win32/tests/tools" TK_ARTIFACTS="$root/artifacts/release/$tier" bash "tests/e2e/$scenario.sh"
+        TK_STANDINS="$root/build/win32/stand-ins" TK_TEST_TOOLS="$root/build/win32/tests/tools" \
+        TK_ARTIFACTS="$root/artifacts/release/$tier" bash "tests/e2e/$scenario.sh"
     done
-    host_signed() {
-      tk_wine_tier "$tier" && tk_start_display || return 1
-      scripts/wine-run "$root/build/win32/stand-ins/PinviewHost.exe" "$signed/Pinview.dll" \
-        "$root/artifacts/release/$tier/pinview"
-      local rc=$?
-      tk_stop_display
-      return $rc
-    }
-    check "signed: Pinview.dll in the host ($tier)" host_signed
   fi
 fi
 
