@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "PinviewLng.h"
-#include "PinviewRules.h"
+#include "PinviewEffects.h"
 
 namespace pinview {
 namespace {

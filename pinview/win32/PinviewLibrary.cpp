@@ -12,11 +12,11 @@
 
 #include <cstdint>
 
-#include "PinviewDlg.h"
+#include "PinviewWindow.h"
 #include "RuntimeThreads.h"
 #include "PinviewLock.h"
-#include "PinviewPromptWin.h"
-#include "PinviewUtilWin.h"
+#include "PinviewPromptPort.h"
+#include "PinviewWaits.h"
 #include "include/Pinview.h"
 #include "platform/win32/SystemEntry.h"
 

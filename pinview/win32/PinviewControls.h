@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "PinviewDrawingRules.h"
+#include "PinviewDrawing.h"
 #include "PinviewLock.h"
 #include "platform/win32/Scoped.h"
 

@@ -1,14 +1,14 @@
-#include "PinviewPromptWin.h"
+#include "PinviewPromptPort.h"
 
 #include <optional>
 #include <string>
 
-#include "PinviewDlg.h"
+#include "PinviewWindow.h"
 #include "platform/win32/Scoped.h"
 #include "PinviewLng.h"
-#include "PinviewRules.h"
-#include "PinviewUtilWin.h"
-#include "WindowsVersions.h"
+#include "PinviewEffects.h"
+#include "PinviewWaits.h"
+#include "PinviewSystem.h"
 #include "include/Pinview.h"
 #include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32System.h"

@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "PinviewDlgLayout.h"
+#include "PinviewLayout.h"
 #include "PinviewLock.h"
 #include "platform/win32/LibraryLoad.h"
 #include "platform/win32/SystemEntry.h"

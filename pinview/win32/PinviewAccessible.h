@@ -8,7 +8,7 @@
 // USER32 when first needed. Where they are missing the prompt works as it did without them.
 #include <windows.h>
 
-#include "PinviewAccessibleRules.h"
+#include "PinviewAccessibleView.h"
 
 namespace pinview {
 

@@ -1,4 +1,4 @@
-#include "PinviewDlgControls.h"
+#include "PinviewControls.h"
 
 namespace pinview {
 

@@ -2,14 +2,14 @@
 // The prompt window: one per process, run modally by the thread that shows it. Everything declared
 // here may be called from any thread; the labels and the window handle are guarded by the module's
 // lock, and nothing that sends a message to the window is ever done while holding it. The window
-// reports its coming up, running, cancel requests and closing to the prompt (PinviewPromptWin.h).
+// reports its coming up, running, cancel requests and closing to the prompt (PinviewPromptPort.h).
 #include <windows.h>
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
-#include "PinviewDlgControls.h"
+#include "PinviewControls.h"
 #include "PinviewParams.h"
 
 namespace pinview {

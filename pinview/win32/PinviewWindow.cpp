@@ -1,18 +1,18 @@
-#include "PinviewDlg.h"
+#include "PinviewWindow.h"
 
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "PinviewAccessible.h"
-#include "PinviewDlgLayout.h"
+#include "PinviewLayout.h"
 #include "PinviewLock.h"
 #include "platform/win32/Scoped.h"
 #include "platform/win32/SystemEntry.h"
-#include "PinviewPromptWin.h"
-#include "PinviewWindowHelpers.h"
-#include "PinviewRules.h"
-#include "WindowsVersions.h"
+#include "PinviewPromptPort.h"
+#include "PinviewWindowTools.h"
+#include "PinviewEffects.h"
+#include "PinviewSystem.h"
 #include "platform/win32/Win32System.h"
 
 namespace pinview {
