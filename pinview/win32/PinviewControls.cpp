@@ -47,8 +47,6 @@ void PaintLabel(HDC dc, const TLabelLook& look) {
     drawText(dc, look.Text, r, look.WordWrap ? DT_WORDBREAK : 0);
 }
 
-void TApiLabel::Paint(HDC dc) { PaintLabel(dc, Look()); }
-
 void TApiLabel::SetText(const std::string& text) {
     Text = text;
     Invalidate();

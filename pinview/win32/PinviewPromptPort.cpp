@@ -34,11 +34,11 @@ public:
         if (Desktop.get() && SetThreadDesktop(Desktop.get())) {
             Switched = true;
         } else {
-            Restore();  // the prompt shows where the thread was
+            restore();  // the prompt shows where the thread was
         }
     }
     ~TDesktopSwitch() {
-        if (Switched) Restore();
+        if (Switched) restore();
     }
     TDesktopSwitch(const TDesktopSwitch&) = delete;
     TDesktopSwitch& operator=(const TDesktopSwitch&) = delete;
@@ -51,7 +51,7 @@ private:
         return StationNameFromBuffer(name, needed < sizeof name ? needed : sizeof name);
     }
 
-    void Restore() {
+    void restore() {
         if (RestoreStation) SetProcessWindowStation(OldStation);
         SetThreadDesktop(OldDesktop);
     }
@@ -64,75 +64,59 @@ private:
     platform::win32::ScopedDesktop Desktop;
 };
 
-class TWin32PromptPort : public TPromptPort {
-public:
-    void Enter() override { Lock.Enter(); }
-    void Leave() override { Lock.Leave(); }
-
-    // A thread that starts in FreeLibrary itself runs none of our code: should its release be the
-    // last, the library's unload runs there and can wait for our threads to leave.
-    void ReleaseLibraryElsewhere() override {
-        const auto release =
-            reinterpret_cast<LPTHREAD_START_ROUTINE>(reinterpret_cast<void (*)()>(&FreeLibrary));
-        HANDLE thread = CreateThread(nullptr, 0, release, Module, 0, nullptr);
-        // Without a thread the reference stays: the library stays loaded, which is safe.
-        if (thread) CloseHandle(thread);
-    }
-
-    void RunWindow(const TDlgParamsBlock& params, const TPromptGeometry& geometry, const std::string& promptText,
-                   const std::string& cancelCaption) override {
-        std::optional<TDesktopSwitch> desktopSwitch;
-        if (isNtFamily() && !(params.Flags & kNoDesktopSwitch)) desktopSwitch.emplace(params.WinStation, params.Desktop);
-        ShowDlg(geometry, promptText, cancelCaption);
-    }
-
-    void ApplyKey(std::int32_t event, const std::string& promptText) override {
-        UpdateLabels([&](TPromptLabels& labels) {
-            const TKeyEffect effect = KeyEventEffect(event, labels.Mark.Text);
-            if (effect.PromptTextId) labels.Prompt.SetText(promptText);
-            if (effect.Marks) labels.Mark.SetText(*effect.Marks);
-            if (effect.ClearStatus) labels.Status.SetText("");
-        });
-    }
-
-    void ShowOutcome(const std::optional<std::string>& statusText, std::uint32_t color) override {
-        UpdateLabels([&](TPromptLabels& labels) {
-            labels.Mark.SetText("");
-            if (statusText) {
-                labels.Status.SetText(*statusText);
-                labels.Status.SetColor(color);
-            }
-        });
-    }
-
-    void DisableCancel() override { DisableCancelButton(); }
-    void CloseWindow() override { CloseDlg(); }
-    bool AskWindowThreadToEnd(std::int32_t outcome) override { return PostEndRequest(outcome); }
-    bool OnWindowThread() override { return DlgThreadId() == GetCurrentThreadId(); }
-    void CallBack(TOpaqueCallback callback) override { reinterpret_cast<PromptCallback>(callback)(1); }
-    std::string LanguageText(int id) override { return GetLngText(id, Registry, System); }
-    void WaitWithMessages(std::uint32_t milliseconds) override { DelayWithMessages(milliseconds); }
-
-    HMODULE Module = nullptr;
-
-private:
-    bool isNtFamily() {
-        platform::OsVersion version;
-        return System.getVersion(version) && IsNtFamily(version);
-    }
-
-    TLock Lock;
-    platform::win32::Win32Registry Registry;
-    platform::win32::Win32System System;
-};
-
-TWin32PromptPort Port;
-TPrompt Prompt(Port);
-
 }  // namespace
 
-void SetPromptModule(HMODULE module) { Port.Module = module; }
+TWin32PromptPort::TWin32PromptPort(HMODULE module, TPromptWindow& window) : Module(module), Window(window) {}
 
-TPrompt& ThePrompt() { return Prompt; }
+void TWin32PromptPort::Enter() { Lock.Enter(); }
+void TWin32PromptPort::Leave() { Lock.Leave(); }
+
+// A thread that starts in FreeLibrary itself runs none of our code: should its release be the
+// last, the library's unload runs there and can wait for our threads to leave.
+void TWin32PromptPort::ReleaseLibraryElsewhere() {
+    const auto release = reinterpret_cast<LPTHREAD_START_ROUTINE>(reinterpret_cast<void (*)()>(&FreeLibrary));
+    HANDLE thread = CreateThread(nullptr, 0, release, Module, 0, nullptr);
+    // Without a thread the reference stays: the library stays loaded, which is safe.
+    if (thread) CloseHandle(thread);
+}
+
+void TWin32PromptPort::RunWindow(const TDlgParamsBlock& params, const TPromptGeometry& geometry,
+                                 const std::string& promptText, const std::string& cancelCaption) {
+    std::optional<TDesktopSwitch> desktopSwitch;
+    if (isNtFamily() && !(params.Flags & kNoDesktopSwitch)) desktopSwitch.emplace(params.WinStation, params.Desktop);
+    Window.Show(geometry, promptText, cancelCaption);
+}
+
+void TWin32PromptPort::ApplyKey(std::int32_t event, const std::string& promptText) {
+    Window.UpdateLabels([&](TPromptLabels& labels) {
+        const TKeyEffect effect = KeyEventEffect(event, labels.Mark.Text);
+        if (effect.PromptTextId) labels.Prompt.SetText(promptText);
+        if (effect.Marks) labels.Mark.SetText(*effect.Marks);
+        if (effect.ClearStatus) labels.Status.SetText("");
+    });
+}
+
+void TWin32PromptPort::ShowOutcome(const std::optional<std::string>& statusText, std::uint32_t color) {
+    Window.UpdateLabels([&](TPromptLabels& labels) {
+        labels.Mark.SetText("");
+        if (statusText) {
+            labels.Status.SetText(*statusText);
+            labels.Status.SetColor(color);
+        }
+    });
+}
+
+void TWin32PromptPort::DisableCancel() { Window.DisableCancelButton(); }
+void TWin32PromptPort::CloseWindow() { Window.Close(); }
+bool TWin32PromptPort::AskWindowThreadToEnd(std::int32_t outcome) { return Window.PostEndRequest(outcome); }
+bool TWin32PromptPort::OnWindowThread() { return Window.ThreadId() == GetCurrentThreadId(); }
+void TWin32PromptPort::CallBack(TOpaqueCallback callback) { reinterpret_cast<PromptCallback>(callback)(1); }
+std::string TWin32PromptPort::LanguageText(int id) { return GetLngText(id, Registry, System); }
+void TWin32PromptPort::WaitWithMessages(std::uint32_t milliseconds) { DelayWithMessages(milliseconds); }
+
+bool TWin32PromptPort::isNtFamily() {
+    platform::OsVersion version;
+    return System.getVersion(version) && IsNtFamily(version);
+}
 
 }  // namespace pinview

@@ -1,35 +1,31 @@
 #pragma once
-// The prompt window: one per process, run modally by the thread that shows it. Everything declared
-// here may be called from any thread; the labels and the window handle are guarded by the module's
-// lock, and nothing that sends a message to the window is ever done while holding it. The window
-// reports its coming up, running, cancel requests and closing to the prompt (PinviewPromptPort.h).
+// The prompt window: one per process, run modally by the thread that shows it. The object owns the
+// window's state; its dialog procedure is the static thunk of platform/win32/Dialog.h, which
+// forwards each message to a small member.
+//
+// Every public member may be called from any thread. The labels, the button record, the pictures
+// and the window handle are guarded by the window's lock, and nothing that sends a message to a
+// window (or waits, or draws) is ever done while holding it. Lock order: the prompt's lock
+// (TPromptPort::Enter) may be held while this one is taken (the label changes), never the other
+// way round; the accessible object's locks are taken with neither of them held.
 #include <windows.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "PinviewAccessible.h"
 #include "PinviewControls.h"
+#include "PinviewLock.h"
 #include "PinviewParams.h"
+#include "platform/SystemInfo.h"
+#include "platform/win32/Dialog.h"
+#include "platform/win32/Scoped.h"
 
 namespace pinview {
 
-void InitDlgModule(HINSTANCE instance);
-// `unloading`: the library is being freed while the process goes on, so what it holds is released.
-void FinishDlgModule(bool unloading);
-
-// Creates the window and runs it in the calling thread until it has closed. Returns at once,
-// creating nothing, while another window exists or is being created.
-void ShowDlg(const TPromptGeometry& geometry, const std::string& promptText, const std::string& cancelCaption);
-
-// Sends the window WM_CLOSE, so the caller waits until the window's thread has handled it.
-void CloseDlg();
-bool IsDlgOpen();
-// The thread that runs the window, 0 when none is open.
-DWORD DlgThreadId();
-
-// Asks the window's thread to run the prompt's end for an unload; false when no window is open.
-bool PostEndRequest(std::int32_t outcome);
+class TPrompt;
 
 struct TPromptLabels {
     TApiLabelEx& Prompt;
@@ -37,11 +33,83 @@ struct TPromptLabels {
     TApiLabelEx& Status;
 };
 
-// Runs `change` on the labels under the module's lock; false (and nothing run) when the window
-// has no labels. `change` must not send messages or wait for other threads.
-bool UpdateLabels(const std::function<void(TPromptLabels&)>& change);
+class TPromptWindow : private platform::win32::Dialog, private TPromptViewSource {
+public:
+    // Made at load, before any prompt, with the library's own module. The window reports its coming
+    // up, running, cancel requests and closing to `prompt`, and answers assistive technology through
+    // `accessibility`.
+    TPromptWindow(HINSTANCE instance, TPrompt& prompt, TAccessibleEntries& accessibility);
 
-void DisableCancelButton();
+    // `unloading`: the library is being freed while the process goes on, so what it holds is released.
+    void Finish(bool unloading);
 
+    // Creates the window and runs it in the calling thread until it has closed. Returns at once,
+    // creating nothing, while another window exists or is being created.
+    void Show(const TPromptGeometry& geometry, const std::string& promptText, const std::string& cancelCaption);
+    // Sends the window WM_CLOSE, so the caller waits until the window's thread has handled it.
+    void Close();
+    // The thread that runs the window, 0 when none is open.
+    DWORD ThreadId();
+    // Asks the window's thread to run the prompt's end for an unload; false when no window is open.
+    bool PostEndRequest(std::int32_t outcome);
+    // Runs `change` on the labels under the window's lock; false (and nothing run) when the window
+    // has no labels. `change` must not send messages or wait for other threads.
+    bool UpdateLabels(const std::function<void(TPromptLabels&)>& change);
+    void DisableCancelButton();
+
+private:
+    using TrackMouseEventFunction = BOOL(WINAPI*)(LPTRACKMOUSEEVENT);
+
+    // The dialog's messages (PinviewWindow.cpp).
+    BOOL onInitDialog() override;
+    bool onCommand(int id, int code) override;
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
+    void onClose(HWND window);
+    void keepOnTop(HWND window);
+    bool isOpenLocked() const;
+    bool ReadView(HWND window, TPromptView& view, HWND& button) override;
+
+    // Painting (PinviewWindowPainting.cpp).
+    void prepareResources();
+    static void warmUpTextDrawing();
+    void onPaint(HWND window);
+
+    // The subclassed Cancel button (PinviewCancelButton.cpp).
+    static LRESULT CALLBACK cancelButtonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam);
+    void subclassButton(HWND button);
+    template <typename Draw>
+    void drawButtonCopy(Draw draw);
+    void onDrawItem(const DRAWITEMSTRUCT& request);
+    void onButtonMouseMove(HWND button);
+    void onButtonMouseLeave(HWND button);
+
+    TPrompt& Prompt;
+    TAccessibleEntries& Accessibility;
+
+    platform::OsVersion Version;  // read at load
+
+    TLock Lock;
+    // Guarded by Lock from here on.
+    // Resolved at load from USER32, which the library imports: nothing is loaded under a prompt.
+    TrackMouseEventFunction TrackMouse = nullptr;
+    HWND Window = nullptr;
+    bool Starting = false;  // a Show has claimed the window and waits for its creation
+    std::unique_ptr<TApiLabelEx> PromptLabel;
+    std::unique_ptr<TApiLabelEx> MarkLabel;
+    std::unique_ptr<TApiLabelEx> StatusLabel;
+    TButtonInfo Button;
+    TPromptGeometry Geometry;
+    std::string PromptText;
+    std::string CancelCaption;
+    // Loaded by the first prompt and kept, so that painting never looks up resources; a thread
+    // that unloads the library may hold the loader lock while the window still paints.
+    platform::win32::ScopedBitmap LeftPicture;
+    platform::win32::ScopedBitmap RightEdge;
+    platform::win32::ScopedBitmap ButtonStrip;
+
+    // The window's thread only.
+    HWND OwnWindow = nullptr;    // the window the running Show created, null until it comes up
+    bool KeepOnTopBusy = false;
+};
 
 }  // namespace pinview
