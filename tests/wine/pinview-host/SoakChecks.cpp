@@ -60,12 +60,17 @@ void promptSoak(int rounds) {
                         now.Handles, now.Gdi, ownWindowCount(), workingSetKiB());
         }
     }
+    check(failedPrompts == 0, "every prompt opens and ends with its outcome");
+    // The counts are compared from the sixth prompt on: with fewer there is nothing to compare.
+    if (rounds <= 5) {
+        std::printf("     %d prompts: counts compared only from the sixth prompt on\n", rounds);
+        return;
+    }
     const Counts end = counts();
     const long endWindows = ownWindowCount();
     const long endSet = workingSetKiB();
     std::printf("     prompt 6 to %d: %+ld handles, %+ld GDI objects, %+ld windows, %+ld KiB working set\n", rounds,
                 end.Handles - start.Handles, end.Gdi - start.Gdi, endWindows - startWindows, endSet - startSet);
-    check(failedPrompts == 0, "every prompt opens and ends with its outcome");
     check(start.Handles >= 0 && end.Handles == start.Handles, "handles flat after the first rounds");
     check(start.Gdi >= 0 && end.Gdi == start.Gdi, "GDI objects flat");
     check(endWindows == startWindows, "windows flat");
