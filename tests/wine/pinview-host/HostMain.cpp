@@ -19,20 +19,9 @@
 #include <string>
 
 #include "HostChecks.h"
+#include "tests/tools/Watchdog.h"
 
 using namespace pinview_host;
-
-namespace {
-
-DWORD WINAPI watchdog(LPVOID limit) {
-    Sleep(static_cast<DWORD>(reinterpret_cast<UINT_PTR>(limit)));
-    std::printf("FAIL - the host did not finish in time\n");
-    std::fflush(stdout);
-    TerminateProcess(GetCurrentProcess(), 3);
-    return 0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -60,7 +49,7 @@ int main(int argc, char** argv) {
     // A soak: 5 s for each prompt.
     const UINT_PTR limit = 240000 + 5 * 30000 * static_cast<UINT_PTR>(unloadRuns > 0 ? unloadRuns : 0) +
                            5000 * static_cast<UINT_PTR>(soakPrompts > 0 ? soakPrompts : 0);
-    CloseHandle(CreateThread(nullptr, 0, &watchdog, reinterpret_cast<LPVOID>(limit), 0, nullptr));
+    test_tools::startWatchdog(static_cast<DWORD>(limit), "FAIL - the host did not finish in time");
     char self[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, self, sizeof self);
     const bool exported = api.Take(LoadLibraryA(dllPath.c_str()));
