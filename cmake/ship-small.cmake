@@ -61,9 +61,16 @@ function(tk_ship_small_library lib)
   tk_ship_small_dependencies(${lib})
 endfunction()
 
+# The release states which runtime libraries went into each deliverable, read from its link map.
+option(TK_LINK_MAPS "Write a link map of each deliverable into <build>/maps" OFF)
+
 function(tk_ship_small target)
   if(NOT WIN32)
     return()
+  endif()
+  if(TK_LINK_MAPS)
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/maps)
+    target_link_options(${target} PRIVATE "-Wl,-Map,${CMAKE_BINARY_DIR}/maps/$<TARGET_FILE_NAME:${target}>.map")
   endif()
   target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:C,CXX>:-Os -ffunction-sections -fdata-sections>)
   target_sources(${target} PRIVATE ${TK_SHIP_SMALL_DIR}/QuietTerminate.cpp)

@@ -1,6 +1,7 @@
 #pragma once
 // Files and folders: current directory, existence probe, folder creation, file search,
 // text files, fixed file version information.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -10,6 +11,9 @@
 namespace platform {
 
 constexpr unsigned long kErrorPathNotFound = 3;
+// OpenFile's OFSTRUCT holds a path of fewer characters than this; for a longer path the probe
+// reports an error, which reads as "not found" whether or not the file is there.
+constexpr std::size_t kExistenceProbePathLimit = 128;
 
 // An open text file. Text mode: every "\n" written is stored as "\r\n".
 class TextFile {
@@ -17,6 +21,9 @@ public:
     virtual ~TextFile() = default;
     // False when the bytes could not all be written (disk full, device error).
     virtual bool write(const std::string& text) = 0;
+    // True when the open found the file already there; false when the open created it. This is the
+    // answer of the open itself, so no other writer can change it between answer and open.
+    virtual bool existedBefore() const = 0;
 };
 
 enum class TextFileMode {
@@ -38,9 +45,12 @@ public:
     // CreateDirectoryA; on failure lastError() tells why.
     virtual bool createDirectory(const std::string& path) = 0;
     virtual unsigned long lastError() = 0;
-    // OpenFile with OF_EXIST: true when the file can be found and opened.
+    // OpenFile with OF_EXIST: true when the file can be found and opened. False also for every path of
+    // kExistenceProbePathLimit characters or more, whether or not the file is there: only the open
+    // (TextFile::existedBefore) tells for every path.
     virtual bool fileExists(const std::string& path) = 0;
-    // Opened exclusively (not shared with other processes while open); null when it cannot be opened.
+    // Opened exclusively (not shared with other processes while open); null when it cannot be opened
+    // (lastError() tells why). Never truncates.
     virtual std::unique_ptr<TextFile> openText(const std::string& path, TextFileMode mode) = 0;
     // FindFirstFileA/FindNextFileA: names (without folder) of the files matching a wildcard pattern,
     // in the order the platform returns them.

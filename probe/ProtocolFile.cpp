@@ -54,13 +54,19 @@ ProtocolFileResult writeProtocolFile(platform::Platform& platform, const Protoco
     std::string path = firstPath(files);
     bool fallbackTried = false;
     for (;;) {
-        // An existing file is opened at its end and gets two empty lines first. A file that
-        // appears between the probe and the open is appended to as well, never truncated.
-        const bool existed = files.fileExists(path);
-        std::unique_ptr<platform::TextFile> file = files.openText(
-            path, existed ? platform::TextFileMode::ReadWriteAtEnd : platform::TextFileMode::CreateOrAppend);
+        // A file the probe finds is opened for reading and writing at its end. The probe cannot answer
+        // for long paths and the file may come or go before the open, so the two empty lines follow
+        // the open's own answer, and a file opened as new is appended to, never truncated.
+        std::unique_ptr<platform::TextFile> file;
+        if (files.fileExists(path)) {
+            file = files.openText(path, platform::TextFileMode::ReadWriteAtEnd);
+            if (!file && files.lastError() == static_cast<unsigned long>(platform::kErrorFileNotFound))
+                file = files.openText(path, platform::TextFileMode::CreateOrAppend);
+        } else {
+            file = files.openText(path, platform::TextFileMode::CreateOrAppend);
+        }
         if (file) {
-            const std::string block = (existed ? std::string("\n\n") : std::string()) +
+            const std::string block = (file->existedBefore() ? std::string("\n\n") : std::string()) +
                                       protocolBlock(platform.clock, protocol, language);
             if (!file->write(block)) {
                 file.reset();

@@ -23,16 +23,18 @@ std::string trimSeparator(std::string path) {
 
 class SimTextFile : public TextFile {
 public:
-    explicit SimTextFile(SimFileSystem::File& file) : file_(file) {}
+    SimTextFile(SimFileSystem::File& file, bool existedBefore) : file_(file), existedBefore_(existedBefore) {}
     bool write(const std::string& text) override {
         const std::string stored = toTextMode(text);
         const std::size_t room = file_.writeLimit > file_.content.size() ? file_.writeLimit - file_.content.size() : 0;
         file_.content += stored.substr(0, room);
         return stored.size() <= room;
     }
+    bool existedBefore() const override { return existedBefore_; }
 
 private:
     SimFileSystem::File& file_;
+    bool existedBefore_;
 };
 
 }  // namespace
@@ -95,6 +97,8 @@ bool SimFileSystem::createDirectory(const std::string& path) {
 }
 
 bool SimFileSystem::fileExists(const std::string& path) {
+    // The probe's record holds only paths shorter than its limit; a longer one fails the probe.
+    if (absolute(path).size() >= kExistenceProbePathLimit) return false;
     const File* f = viewedFile(path);
     return f && !f->locked;
 }
@@ -107,7 +111,7 @@ std::unique_ptr<TextFile> SimFileSystem::openText(const std::string& path, TextF
             lastError_ = 32;  // sharing violation
             return nullptr;
         }
-        return std::make_unique<SimTextFile>(it->second);
+        return std::make_unique<SimTextFile>(it->second, true);
     }
     if (mode == TextFileMode::ReadWriteAtEnd) {
         lastError_ = 2;
@@ -122,7 +126,7 @@ std::unique_ptr<TextFile> SimFileSystem::openText(const std::string& path, TextF
         lastError_ = kErrorAccessDenied;
         return nullptr;
     }
-    return std::make_unique<SimTextFile>(addFile(full));
+    return std::make_unique<SimTextFile>(addFile(full), false);
 }
 
 std::vector<std::string> SimFileSystem::findFiles(const std::string& pattern) {
@@ -167,6 +171,8 @@ void SimFileSystem::addVersionedFile(const std::string& path, std::uint16_t a, s
                                      std::uint16_t d) {
     addFile(path).version = FixedFileVersion{(std::uint32_t(a) << 16) | b, (std::uint32_t(c) << 16) | d};
 }
+
+void SimFileSystem::removeFile(const std::string& path) { files_.erase(foldCase(absolute(path))); }
 
 void SimFileSystem::setReadOnlyDirectory(const std::string& path) { readOnly_.insert(foldCase(absolute(path))); }
 

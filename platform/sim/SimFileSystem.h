@@ -35,6 +35,7 @@ public:
     File& addFile(const std::string& path, const std::string& content = {});
     void addVersionedFile(const std::string& path, std::uint16_t a, std::uint16_t b, std::uint16_t c,
                           std::uint16_t d);
+    void removeFile(const std::string& path);
     void setReadOnlyDirectory(const std::string& path);  // no new files can be made there
     void setUnenterableDirectory(const std::string& path);  // SetCurrentDirectory fails
     // What CreateDirectoryA reports for this path when it would otherwise succeed (0 = succeed).

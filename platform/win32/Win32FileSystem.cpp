@@ -11,7 +11,7 @@ namespace {
 
 class Win32TextFile : public TextFile {
 public:
-    explicit Win32TextFile(ScopedHandle file) : file_(std::move(file)) {}
+    Win32TextFile(ScopedHandle file, bool existedBefore) : file_(std::move(file)), existedBefore_(existedBefore) {}
 
     bool write(const std::string& text) override {
         const std::string stored = toTextMode(text);
@@ -19,9 +19,11 @@ public:
         return WriteFile(file_.get(), stored.data(), static_cast<DWORD>(stored.size()), &written, nullptr) &&
                written == stored.size();
     }
+    bool existedBefore() const override { return existedBefore_; }
 
 private:
     ScopedHandle file_;
+    bool existedBefore_;
 };
 
 }  // namespace
@@ -53,15 +55,19 @@ std::unique_ptr<TextFile> Win32FileSystem::openText(const std::string& path, Tex
     const DWORD access = mode == TextFileMode::ReadWriteAtEnd ? GENERIC_READ | GENERIC_WRITE : GENERIC_WRITE;
     const DWORD disposition = mode == TextFileMode::ReadWriteAtEnd ? OPEN_EXISTING : OPEN_ALWAYS;
     ScopedHandle file(CreateFileA(path.c_str(), access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // OPEN_ALWAYS tells with ERROR_ALREADY_EXISTS that it opened a file that was there; OPEN_EXISTING
+    // opens nothing else.
+    const DWORD openError = GetLastError();
     if (!file.valid()) {
-        lastError_ = GetLastError();
+        lastError_ = openError;
         return nullptr;
     }
+    const bool existedBefore = disposition == OPEN_EXISTING || openError == ERROR_ALREADY_EXISTS;
     if (SetFilePointer(file.get(), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) {
         lastError_ = GetLastError();
         return nullptr;
     }
-    return std::make_unique<Win32TextFile>(std::move(file));
+    return std::make_unique<Win32TextFile>(std::move(file), existedBefore);
 }
 
 std::vector<std::string> Win32FileSystem::findFiles(const std::string& pattern) {

@@ -31,6 +31,62 @@ TEST(FileSystemContract, TextFilesStoreCrLfAndAppendWithoutTruncating) {
     EXPECT_EQ("one\r\n\r\ntwo\r\nthree\r\nfour\r\n", world->readFile(path));
 }
 
+namespace {
+
+// `folder` and folders below it, made so that the last one + "\\" + name is `length` characters long.
+std::string folderForPath(platform::FileSystem& files, std::string folder, std::size_t length, const std::string& name) {
+    const std::size_t wanted = length - 1 - name.size();
+    if (!files.createDirectory(folder)) ADD_FAILURE() << "could not make " << folder;
+    while (folder.size() + 1 < wanted) {
+        const std::size_t room = wanted - folder.size() - 1;  // after the backslash
+        // Never leave a remainder too short for a folder of its own.
+        const std::size_t part = room <= 60 ? room : (room - 60 < 2 ? 40 : 60);
+        folder += "\\" + std::string(part, 'd');
+        if (!files.createDirectory(folder)) ADD_FAILURE() << "could not make " << folder;
+    }
+    EXPECT_EQ(wanted, folder.size());
+    return folder;
+}
+
+}  // namespace
+
+// OpenFile's existence probe keeps the path in a record of 128 characters: it answers for shorter
+// paths only. The open itself tells for every path whether the file was there.
+TEST(FileSystemContract, ExistenceProbeAnswersBelowItsPathLimitTheOpenForEveryPath) {
+    auto world = makeContractWorld();
+    auto& files = world->platform().files;
+    const std::string base = world->scratchFolder();
+    const std::string name = "SetupProbe.log";
+    for (const std::size_t length : {126u, 127u, 128u, 129u, 250u}) {
+        SCOPED_TRACE("path of " + std::to_string(length) + " characters");
+        const std::string path = folderForPath(files, base + "\\" + std::to_string(length), length, name) + "\\" + name;
+        ASSERT_EQ(length, path.size());
+        const bool probeAnswers = length < platform::kExistenceProbePathLimit;
+
+        EXPECT_FALSE(files.fileExists(path));
+        {
+            auto file = files.openText(path, platform::TextFileMode::CreateOrAppend);
+            ASSERT_TRUE(file);
+            EXPECT_FALSE(file->existedBefore());
+            EXPECT_TRUE(file->write("one\n"));
+        }
+        EXPECT_EQ(probeAnswers, files.fileExists(path));
+        {
+            auto file = files.openText(path, platform::TextFileMode::CreateOrAppend);
+            ASSERT_TRUE(file);
+            EXPECT_TRUE(file->existedBefore());
+            EXPECT_TRUE(file->write("two\n"));
+        }
+        {
+            auto file = files.openText(path, platform::TextFileMode::ReadWriteAtEnd);
+            ASSERT_TRUE(file);
+            EXPECT_TRUE(file->existedBefore());
+            EXPECT_TRUE(file->write("three\n"));
+        }
+        EXPECT_EQ("one\r\ntwo\r\nthree\r\n", world->readFile(path));
+    }
+}
+
 TEST(FileSystemContract, OpenFileIsNotSharedWithAnotherOpen) {
     auto world = makeContractWorld();
     if (!world->isReal()) GTEST_SKIP() << "the simulated machine models locking by a flag instead";
@@ -39,6 +95,9 @@ TEST(FileSystemContract, OpenFileIsNotSharedWithAnotherOpen) {
     auto first = files.openText(path, platform::TextFileMode::CreateOrAppend);
     ASSERT_TRUE(first);
     EXPECT_FALSE(files.openText(path, platform::TextFileMode::CreateOrAppend));
+    EXPECT_FALSE(files.openText(path, platform::TextFileMode::ReadWriteAtEnd));
+    // The probe opens the file too, so a file held without sharing is not found.
+    EXPECT_FALSE(files.fileExists(path));
 }
 
 TEST(FileSystemContract, FoldersAndCurrentDirectory) {

@@ -145,10 +145,10 @@ TEST(ProbeStartup, DecisionFollowsTheDescriptionTheSystemAndTheLauncher) {
 TEST(ProbeSession, AboutVersionLine) {
     platform::sim::SimFileSystem files;
     files.addVersionedFile("C:\\p.exe", 2, 5, 10, 3);
-    files.addVersionedFile("C:\\q.exe", 1, 19, 0, 1);
+    files.addVersionedFile("C:\\q.exe", 10, 0, 123, 4);
     files.addFile("C:\\none.exe");
     EXPECT_EQ("TK560Probe Version 2.05.10.03", aboutVersionText(files, "C:\\p.exe"));
-    EXPECT_EQ("TK560Probe Version 1.19.00.01", aboutVersionText(files, "C:\\q.exe"));
+    EXPECT_EQ("TK560Probe Version 10.00.123.04", aboutVersionText(files, "C:\\q.exe"));
     EXPECT_FALSE(aboutVersionText(files, "C:\\none.exe"));
 }
 

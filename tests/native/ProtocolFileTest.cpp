@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "ProtocolFile.h"
 #include "platform/sim/SimMachine.h"
 
@@ -68,6 +71,103 @@ TEST(ProtocolFile, TheDateLineFollowsTheSystemLocaleNotTheLanguage) {
     m.machine.clock.germanLocale = true;
     m.write(Language::English);
     EXPECT_NE(std::string::npos, m.content("C:\\Work\\SetupProbe.log").find("\r\nOktober 04 2006, 14:05 PM\r\n"));
+}
+
+// The current directory's folders made so that the log's path is `length` characters long.
+std::string folderForLogPath(platform::sim::SimFileSystem& files, std::size_t length) {
+    std::string folder = "C:\\Support";
+    const std::size_t wanted = length - std::string("\\SetupProbe.log").size();
+    while (folder.size() < wanted) {
+        const std::size_t room = wanted - folder.size() - 1;
+        folder += "\\" + std::string(room <= 60 ? room : (room - 60 < 2 ? 40 : 60), 'p');
+    }
+    files.addDirectory(folder);
+    return folder;
+}
+
+// Whether the file was there decides the two empty lines, for paths the existence probe can
+// answer (below 128 characters) and for longer ones alike; earlier bytes always stay.
+TEST(ProtocolFile, EmptyLinesExactlyWhenTheLogExistedAtAnyPathLength) {
+    for (const std::size_t length : {126u, 127u, 128u, 129u, 250u}) {
+        for (const bool existing : {false, true}) {
+            SCOPED_TRACE("log path of " + std::to_string(length) + (existing ? ", existing" : ", new"));
+            LogMachine m;
+            const std::string folder = folderForLogPath(m.machine.files, length);
+            ASSERT_TRUE(m.machine.files.setCurrentDirectory(folder));
+            const std::string path = folder + "\\SetupProbe.log";
+            ASSERT_EQ(length, path.size());
+            const std::string earlier = kStars + "\r\n\r\nearlier run\r\n\r\n" + kStars + "\r\n";
+            if (existing) m.machine.files.addFile(path, earlier);
+
+            const auto result = m.write();
+
+            EXPECT_EQ(Outcome::Stored, result.outcome);
+            EXPECT_EQ(path, result.path);
+            const std::string content = m.content(path);
+            const std::string expectedStart = existing ? earlier + "\r\n\r\n" + kStars + "\r\n\r\nOctober"
+                                                       : kStars + "\r\n\r\nOctober";
+            EXPECT_EQ(expectedStart, content.substr(0, expectedStart.size()));
+            EXPECT_EQ(std::string::npos, content.find("\r\n\r\n\r\n\r\n"));
+            EXPECT_TRUE(m.machine.dialogs.shown.empty());
+        }
+    }
+}
+
+// A file system that changes the log between the existence probe and the open, as another writer may.
+class ChangedAfterProbe : public platform::FileSystem {
+public:
+    ChangedAfterProbe(platform::sim::SimFileSystem& files, std::function<void()> change)
+        : files_(files), change_(std::move(change)) {}
+    std::string currentDirectory(std::uint32_t size) override { return files_.currentDirectory(size); }
+    bool setCurrentDirectory(const std::string& path) override { return files_.setCurrentDirectory(path); }
+    bool createDirectory(const std::string& path) override { return files_.createDirectory(path); }
+    unsigned long lastError() override { return files_.lastError(); }
+    bool fileExists(const std::string& path) override {
+        const bool found = files_.fileExists(path);
+        if (change_) std::exchange(change_, nullptr)();
+        return found;
+    }
+    std::unique_ptr<platform::TextFile> openText(const std::string& path, platform::TextFileMode mode) override {
+        return files_.openText(path, mode);
+    }
+    std::vector<std::string> findFiles(const std::string& pattern) override { return files_.findFiles(pattern); }
+    std::optional<platform::FixedFileVersion> fixedFileVersion(const std::string& path) override {
+        return files_.fixedFileVersion(path);
+    }
+
+private:
+    platform::sim::SimFileSystem& files_;
+    std::function<void()> change_;
+};
+
+TEST(ProtocolFile, TheOpenDecidesWhenTheLogComesOrGoesAfterTheProbe) {
+    const std::string path = "C:\\Work\\SetupProbe.log";
+    const std::string earlier = "earlier\r\n";
+    struct Case {
+        const char* name;
+        bool thereAtProbe;
+        bool thereAtOpen;
+        std::string expectedStart;
+    };
+    for (const Case& c : {Case{"appears", false, true, earlier + "\r\n\r\n" + kStars + "\r\n\r\nOctober"},
+                          Case{"goes", true, false, kStars + "\r\n\r\nOctober"}}) {
+        SCOPED_TRACE(c.name);
+        LogMachine m;
+        if (c.thereAtProbe) m.machine.files.addFile(path, earlier);
+        ChangedAfterProbe files(m.machine.files, [&] {
+            if (c.thereAtOpen) m.machine.files.addFile(path, earlier);
+            else m.machine.files.removeFile(path);
+        });
+        platform::Platform p = m.machine.platform();
+        platform::Platform changing{p.registry, p.system,    files,         p.profile,   p.clock,
+                                    p.dialogs,  p.smartCard, p.libraries, p.processes, p.shell};
+        const auto result = writeProtocolFile(changing, m.protocol, Language::English);
+        EXPECT_EQ(Outcome::Stored, result.outcome);
+        EXPECT_EQ(path, result.path);
+        const std::string content = m.content(path);
+        EXPECT_EQ(c.expectedStart, content.substr(0, c.expectedStart.size()));
+        EXPECT_TRUE(m.machine.dialogs.shown.empty());
+    }
 }
 
 // The questions when the current directory cannot take the file.

@@ -20,6 +20,7 @@
 #include "platform/win32/Win32System.h"
 #include "probe/reader/VendorRequests.h"
 #include "resources/GaugeResources.h"
+#include "resources/Versions.h"
 
 namespace {
 
@@ -235,7 +236,7 @@ TEST_F(GaugeWindow, SystemMenuOpensTheAboutBox) {
     SendMessageA(hwnd_, WM_SYSCOMMAND, IDM_GAUGE_ABOUTBOX, 0);
     reader.join();
     ASSERT_TRUE(seen);
-    EXPECT_EQ("Romgauge Version 5.10.0.9", versionLine);
+    EXPECT_EQ("Romgauge Version " ROMGAUGE_VERSION(TK_VERSION_TEXT), versionLine);
     EXPECT_EQ(expectedBox.right, box.right);
     EXPECT_EQ(expectedBox.bottom, box.bottom);
     EXPECT_EQ(expectedOk.left, okPlace.left);

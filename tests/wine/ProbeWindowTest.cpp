@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "ProbeDialog.h"
 #include "ProbeSession.h"
 #include "resources/ProbeResources.h"
+#include "resources/Versions.h"
 
 namespace {
 
@@ -152,7 +154,10 @@ TEST(ProbeAbout, VersionLineFromTheProgramsOwnVersionResource) {
     platform::win32::Win32Platform machine;
     const auto text = probe::aboutVersionText(machine.files, machine.system.moduleFileName(MAX_PATH));
     ASSERT_TRUE(text);
-    EXPECT_EQ("TK560Probe Version 1.19.00.01", *text);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "TK560Probe Version %u.%02u.%02u.%02u",
+                  TK560PROBE_VERSION(TK_VERSION_NUMBERS));
+    EXPECT_EQ(expected, *text);
 }
 
 }  // namespace

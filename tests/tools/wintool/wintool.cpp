@@ -7,6 +7,8 @@
 //   wintool close TITLE               post WM_CLOSE
 //   wintool syscommand TITLE CMD      post WM_SYSCOMMAND with CMD (decimal or 0x..)
 //   wintool windows                   print the titles of all visible top-level windows
+//   wintool hold-file PATH [MS]       open the existing file PATH without sharing, print "held" and keep
+//                                     it open until PATH.release exists or MS (60000) pass
 // TITLE is Windows-1252 text in which \xHH stands for the byte HH (tests/e2e/lib.sh writes every byte
 // above 0x7F and the backslash that way), so that a title reaches us whatever the locale Wine runs in.
 // Texts are printed as Windows-1252 bytes. Window texts are read in UTF-16 and converted here: across
@@ -122,6 +124,22 @@ int main(int argc, char** argv) {
     const std::string titleBytes = unescaped(argv[2]);
     const std::wstring title = wide(titleBytes);
     const DWORD timeout = 20000;
+    if (command == "hold-file") {
+        const HANDLE file = CreateFileA(titleBytes.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            std::fprintf(stderr, "wintool: cannot open \"%s\" (error %lu)\n", titleBytes.c_str(), GetLastError());
+            return 1;
+        }
+        std::printf("held\n");
+        std::fflush(stdout);
+        const DWORD limit = argc > 3 ? std::strtoul(argv[3], nullptr, 0) : 60000;
+        const std::string release = titleBytes + ".release";
+        for (const DWORD start = GetTickCount(); GetTickCount() - start < limit; Sleep(50))
+            if (GetFileAttributesA(release.c_str()) != INVALID_FILE_ATTRIBUTES) break;
+        CloseHandle(file);
+        return 0;
+    }
     if (command == "wait-window") {
         return waitWindow(title, argc > 3 ? std::strtoul(argv[3], nullptr, 0) : timeout) ? 0 : 1;
     }
