@@ -142,7 +142,7 @@ bool TPromptWindow::onCommand(int id, int code) {
 bool TPromptWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
     const HWND window = hwnd();
     LRESULT answer = 0;
-    if (AnswerAccessibilityMessage(window, message, wParam, lParam, *this, Accessibility, answer)) {
+    if (AnswerAccessibilityMessage(window, message, wParam, lParam, ViewSource, Accessibility, answer)) {
         result = answer;
         return true;
     }
@@ -205,7 +205,7 @@ void TPromptWindow::onClose(HWND window) {
 }
 
 // What assistive technology is told of the prompt, read under the lock.
-bool TPromptWindow::ReadView(HWND window, TPromptView& view, HWND& button) {
+bool TPromptWindow::readView(HWND window, TPromptView& view, HWND& button) {
     TLocked locked(Lock);
     if (window != Window || !PromptLabel || !MarkLabel || !StatusLabel) return false;
     const TApiLabelEx* labels[] = {PromptLabel.get(), MarkLabel.get(), StatusLabel.get()};

@@ -33,7 +33,9 @@ struct TPromptLabels {
     TApiLabelEx& Status;
 };
 
-class TPromptWindow : private platform::win32::Dialog, private TPromptViewSource {
+// Derived publicly and from one base only: that keeps its type information the plain kind, which
+// the library already carries (other kinds pull a few kilobytes of the C++ runtime in).
+class TPromptWindow : public platform::win32::Dialog {
 public:
     // Made at load, before any prompt, with the library's own module. The window reports its coming
     // up, running, cancel requests and closing to `prompt`, and answers assistive technology through
@@ -67,7 +69,7 @@ private:
     void onClose(HWND window);
     void keepOnTop(HWND window);
     bool isOpenLocked() const;
-    bool ReadView(HWND window, TPromptView& view, HWND& button) override;
+    bool readView(HWND window, TPromptView& view, HWND& button);
 
     // Painting (PinviewWindowPainting.cpp).
     void prepareResources();
@@ -83,8 +85,21 @@ private:
     void onButtonMouseMove(HWND button);
     void onButtonMouseLeave(HWND button);
 
+    // What the accessible object reads, passed on to readView (a member, not a second base).
+    class TViewSource : public TPromptViewSource {
+    public:
+        explicit TViewSource(TPromptWindow& window) : Window(window) {}
+        bool ReadView(HWND window, TPromptView& view, HWND& button) override {
+            return Window.readView(window, view, button);
+        }
+
+    private:
+        TPromptWindow& Window;
+    };
+
     TPrompt& Prompt;
     TAccessibleEntries& Accessibility;
+    TViewSource ViewSource{*this};
 
     platform::OsVersion Version;  // read at load
 
