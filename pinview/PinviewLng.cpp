@@ -32,6 +32,7 @@ constexpr std::array<std::array<const char*, 5>, 10> kTexts = {{
      "Les codes PIN ne sont pas identiques!", "Uued PIN koodid ei kattu!"},
     {"PIN Eingabe abgebrochen!", "PIN entry cancelled!", "Entrada de PIN cancelada.",
      "Saisie du code PIN annulée.", "PIN sisestus katkestatud!"},
+    // "Timout" as the prompt has always shown it.
     {"Zeitüberschreitung für PIN Eingabe!", "Timout for PIN entry!",
      "Superado tiempo de espera para escribir el PIN.", "Temps de saisie du code PIN dépassé.",
      "PIN'i sisestamiseks antud aeg lõppes!"},

@@ -18,7 +18,7 @@ enum TTextId : int {
     TXT_PIN_ERROR = 6,
     TXT_PIN_NO_MATCH = 7,
     TXT_END_CANCEL = 8,
-    TXT_END_TIEMOUT = 9,
+    TXT_END_TIEMOUT = 9,  // spelled so on purpose: the registry's override keys carry this name
     TXT_CANCEL = 10,
 };
 

@@ -8,29 +8,15 @@
 #include <string>
 #include <type_traits>
 
+#include "include/Pinview.h"
+
 namespace pinview {
 
-struct TDlgParamsBlock {
-    std::int32_t Size;
-    std::uint32_t Flags;
-    const char* Texts[10];  // Texts[k - 1] belongs to text id k
-    std::uint32_t ExtraWidth;
-    std::uint32_t PromptTop;
-    std::uint32_t MarkTop;
-    std::uint32_t StatusTop;
-    const char* WinStation;
-    const char* Desktop;
-    std::uint32_t Reserved;
-};
+// The host's block as include/Pinview.h lays it out (and checks its offsets).
+using TDlgParamsBlock = ::TDlgParams;
 static_assert(std::is_trivially_copyable_v<TDlgParamsBlock>);
-static_assert(offsetof(TDlgParamsBlock, Texts) == 8);
-static_assert(offsetof(TDlgParamsBlock, ExtraWidth) == 8 + 10 * sizeof(void*));
-static_assert(sizeof(void*) != 4 || (sizeof(TDlgParamsBlock) == 76 && offsetof(TDlgParamsBlock, WinStation) == 64 &&
-                                     offsetof(TDlgParamsBlock, Reserved) == 72));
-static_assert(sizeof(void*) != 8 || (sizeof(TDlgParamsBlock) == 128 && offsetof(TDlgParamsBlock, WinStation) == 104 &&
-                                     offsetof(TDlgParamsBlock, Reserved) == 120));
 
-constexpr std::uint32_t kNoDesktopSwitch = 0x1;
+constexpr std::uint32_t kNoDesktopSwitch = PINVIEW_FLAG_NO_DESKTOP_SWITCH;
 constexpr std::int32_t kDone = 0;
 constexpr std::int32_t kRefused = 87;  // ERROR_INVALID_PARAMETER
 

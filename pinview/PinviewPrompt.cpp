@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "PinviewLng.h"
-#include "PinviewRules.h"
+#include "PinviewEffects.h"
 
 namespace pinview {
 namespace {
@@ -87,7 +87,7 @@ const char* EventName(TPromptEvent event) {
 }
 
 std::optional<std::string> TPrompt::hostText(int id) {
-    TLocked locked(Port);
+    TPortLocked locked(Port);
     return HostText(Params, id);
 }
 
@@ -97,12 +97,12 @@ std::string TPrompt::DlgText(int id) {
 }
 
 TPromptState TPrompt::State() {
-    TLocked locked(Port);
+    TPortLocked locked(Port);
     return Current;
 }
 
 std::int32_t TPrompt::Mode() {
-    TLocked locked(Port);
+    TPortLocked locked(Port);
     return CurrentMode;
 }
 
@@ -123,7 +123,7 @@ std::int32_t TPrompt::Start(const unsigned char* block, std::int32_t mode, TOpaq
     TTransition transition;
     std::uint64_t generation = 0;
     {
-        TLocked locked(Port);
+        TPortLocked locked(Port);
         transition = PromptTransition(Current, TPromptEvent::Start);
         if (Current != TPromptState::Unloading) {
             CurrentMode = mode;
@@ -152,7 +152,7 @@ std::int32_t TPrompt::Start(const unsigned char* block, std::int32_t mode, TOpaq
     }
     bool release = false;
     {
-        TLocked locked(Port);
+        TPortLocked locked(Port);
         // A newer prompt may have started once this one's window had closed; it is not ours to end.
         if (generation == Generation) {
             Current = PromptTransition(Current, TPromptEvent::StartReturned).Next;
@@ -175,7 +175,7 @@ std::int32_t TPrompt::End(std::int32_t outcome) {
     if (status) statusText = DlgText(status->TextId);
     TTransition transition;
     {
-        TLocked locked(Port);
+        TPortLocked locked(Port);
         Callback = nullptr;  // forgotten first, also when no prompt is open
         transition = PromptTransition(Current, TPromptEvent::End);
         Current = transition.Next;
@@ -188,7 +188,7 @@ std::int32_t TPrompt::End(std::int32_t outcome) {
 std::int32_t TPrompt::Key(std::int32_t event) {
     std::string promptText;
     if (const int id = KeyEventEffect(event, "").PromptTextId) promptText = DlgText(id);
-    TLocked locked(Port);
+    TPortLocked locked(Port);
     const TTransition transition = PromptTransition(Current, TPromptEvent::Key);
     Current = transition.Next;
     // Applied under the lock, so that events from several threads all count and none lands after
@@ -200,7 +200,7 @@ std::int32_t TPrompt::Key(std::int32_t event) {
 void TPrompt::WindowOpened() {
     TTransition transition;
     {
-        TLocked locked(Port);
+        TPortLocked locked(Port);
         transition = PromptTransition(Current, TPromptEvent::WindowOpened);
         Current = transition.Next;
     }
@@ -210,7 +210,7 @@ void TPrompt::WindowOpened() {
 void TPrompt::WindowRunning() {
     bool release;
     {
-        TLocked locked(Port);
+        TPortLocked locked(Port);
         Current = PromptTransition(Current, TPromptEvent::WindowRunning).Next;
         release = std::exchange(LibraryHeld, false);
     }
@@ -220,7 +220,7 @@ void TPrompt::WindowRunning() {
 void TPrompt::Cancel() {
     TOpaqueCallback callback = nullptr;
     {
-        TLocked locked(Port);
+        TPortLocked locked(Port);
         const TTransition transition = PromptTransition(Current, TPromptEvent::Cancel);
         Current = transition.Next;
         if (transition.Order == TWindowOrder::CallBack) callback = Callback;
@@ -231,7 +231,7 @@ void TPrompt::Cancel() {
 }
 
 void TPrompt::WindowClosed() {
-    TLocked locked(Port);
+    TPortLocked locked(Port);
     const TTransition transition = PromptTransition(Current, TPromptEvent::WindowClosed);
     if (transition.Next == TPromptState::Closed || transition.Next == TPromptState::Unloading) {
         // Part of the transition, so no later prompt's parameters can be wiped by it.
@@ -246,7 +246,7 @@ void TPrompt::EndForUnload(std::int32_t outcome) {
     std::optional<std::string> statusText;
     if (status) statusText = DlgText(status->TextId);
     {
-        TLocked locked(Port);
+        TPortLocked locked(Port);
         if (Current != TPromptState::Unloading) return;
         Callback = nullptr;
         Port.ShowOutcome(statusText, status ? status->Color : 0);
@@ -258,7 +258,7 @@ bool TPrompt::Unload() {
     TPromptState previous;
     TTransition transition;
     {
-        TLocked locked(Port);
+        TPortLocked locked(Port);
         previous = Current;
         transition = PromptTransition(Current, TPromptEvent::Unload);
         Current = transition.Next;

@@ -128,7 +128,7 @@ public:
     std::int32_t Mode();
 
 private:
-    using TLocked = TLockedBy<TPromptPort>;
+    using TPortLocked = TLockedBy<TPromptPort>;
     std::optional<std::string> hostText(int id);
     void showOutcomeAndClose();
 

@@ -19,7 +19,11 @@ extern "C" {
 #endif
 
 #ifndef PINVIEW_CALL
+#if defined(_WIN32)
 #define PINVIEW_CALL __stdcall
+#else
+#define PINVIEW_CALL /* the block's rules are also built and tested off Windows */
+#endif
 #endif
 
 /* Prompt modes of StartDlg and StartDlgEx. */
@@ -68,7 +72,7 @@ typedef struct TDlgParams {
 #define PINVIEW_TXT_PIN_ERROR 6
 #define PINVIEW_TXT_PIN_NO_MATCH 7
 #define PINVIEW_TXT_END_CANCEL 8
-#define PINVIEW_TXT_END_TIEMOUT 9
+#define PINVIEW_TXT_END_TIEMOUT 9 /* spelled so: the system's own name of the id */
 #define PINVIEW_TXT_CANCEL 10
 
 /* Called with 1 on the prompt window's thread when the user asks to cancel. */
@@ -89,42 +93,27 @@ int32_t PINVIEW_CALL OnKeyPressed(int32_t event, int32_t reserved);
 }
 #endif
 
-#if defined(__cplusplus) && defined(_WIN32) && !defined(_WIN64)
+/* The block's layout, checked wherever this header is compiled: the offsets with 4-byte pointers
+ * (the shipped 32-bit library and its hosts), then with 8-byte ones. */
+#if defined(__cplusplus)
 #include <cstddef>
-static_assert(sizeof(TDlgParams) == 76, "TDlgParams is 76 bytes");
-static_assert(offsetof(TDlgParams, Flags) == 4, "Flags at 4");
-static_assert(offsetof(TDlgParams, Texts) == 8, "Texts at 8");
-static_assert(offsetof(TDlgParams, ExtraWidth) == 48, "ExtraWidth at 48");
-static_assert(offsetof(TDlgParams, PromptTop) == 52, "PromptTop at 52");
-static_assert(offsetof(TDlgParams, MarkTop) == 56, "MarkTop at 56");
-static_assert(offsetof(TDlgParams, StatusTop) == 60, "StatusTop at 60");
-static_assert(offsetof(TDlgParams, WinStation) == 64, "WinStation at 64");
-static_assert(offsetof(TDlgParams, Desktop) == 68, "Desktop at 68");
-static_assert(offsetof(TDlgParams, Reserved) == 72, "Reserved at 72");
-#elif defined(__cplusplus) && defined(_WIN64)
-#include <cstddef>
-static_assert(sizeof(TDlgParams) == 128, "TDlgParams is 128 bytes in 64-bit programs");
-static_assert(offsetof(TDlgParams, Flags) == 4, "Flags at 4");
-static_assert(offsetof(TDlgParams, Texts) == 8, "Texts at 8");
-static_assert(offsetof(TDlgParams, ExtraWidth) == 88, "ExtraWidth at 88");
-static_assert(offsetof(TDlgParams, PromptTop) == 92, "PromptTop at 92");
-static_assert(offsetof(TDlgParams, MarkTop) == 96, "MarkTop at 96");
-static_assert(offsetof(TDlgParams, StatusTop) == 100, "StatusTop at 100");
-static_assert(offsetof(TDlgParams, WinStation) == 104, "WinStation at 104");
-static_assert(offsetof(TDlgParams, Desktop) == 112, "Desktop at 112");
-static_assert(offsetof(TDlgParams, Reserved) == 120, "Reserved at 120");
-#elif !defined(__cplusplus) && defined(_WIN32) && !defined(_WIN64) && defined(__STDC_VERSION__) && \
-    __STDC_VERSION__ >= 201112L
+#define PINVIEW_LAYOUT(what, with4, with8) static_assert((what) == (sizeof(void*) == 4 ? (with4) : (with8)), #what)
+#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 #include <stddef.h>
-_Static_assert(sizeof(TDlgParams) == 76, "TDlgParams is 76 bytes");
-_Static_assert(offsetof(TDlgParams, ExtraWidth) == 48, "ExtraWidth at 48");
-_Static_assert(offsetof(TDlgParams, Reserved) == 72, "Reserved at 72");
-#elif !defined(__cplusplus) && defined(_WIN64) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
-#include <stddef.h>
-_Static_assert(sizeof(TDlgParams) == 128, "TDlgParams is 128 bytes in 64-bit programs");
-_Static_assert(offsetof(TDlgParams, ExtraWidth) == 88, "ExtraWidth at 88");
-_Static_assert(offsetof(TDlgParams, WinStation) == 104, "WinStation at 104");
-_Static_assert(offsetof(TDlgParams, Reserved) == 120, "Reserved at 120");
+#define PINVIEW_LAYOUT(what, with4, with8) _Static_assert((what) == (sizeof(void*) == 4 ? (with4) : (with8)), #what)
+#endif
+#ifdef PINVIEW_LAYOUT
+PINVIEW_LAYOUT(sizeof(TDlgParams), 76, 128);
+PINVIEW_LAYOUT(offsetof(TDlgParams, Flags), 4, 4);
+PINVIEW_LAYOUT(offsetof(TDlgParams, Texts), 8, 8);
+PINVIEW_LAYOUT(offsetof(TDlgParams, ExtraWidth), 48, 88);
+PINVIEW_LAYOUT(offsetof(TDlgParams, PromptTop), 52, 92);
+PINVIEW_LAYOUT(offsetof(TDlgParams, MarkTop), 56, 96);
+PINVIEW_LAYOUT(offsetof(TDlgParams, StatusTop), 60, 100);
+PINVIEW_LAYOUT(offsetof(TDlgParams, WinStation), 64, 104);
+PINVIEW_LAYOUT(offsetof(TDlgParams, Desktop), 68, 112);
+PINVIEW_LAYOUT(offsetof(TDlgParams, Reserved), 72, 120);
+#undef PINVIEW_LAYOUT
 #endif
 
 #endif /* PINVIEW_H */

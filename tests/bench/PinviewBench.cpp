@@ -20,6 +20,7 @@
 
 #include "BenchStats.h"
 #include "Pinview.h"
+#include "tests/tools/Watchdog.h"
 
 namespace {
 
@@ -222,14 +223,6 @@ void promptRound(int keys) {
     if (!run.Finished(5000)) fail("StartDlgEx did not return after EndDlg");
 }
 
-DWORD WINAPI watchdog(LPVOID) {
-    Sleep(300000);
-    std::printf("failed the bench did not finish within five minutes\n");
-    std::fflush(stdout);
-    TerminateProcess(GetCurrentProcess(), 3);
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -237,7 +230,7 @@ int main(int argc, char** argv) {
         std::printf("usage: PinviewBench <Pinview.dll> ROUNDS\n");
         return 2;
     }
-    CloseHandle(CreateThread(nullptr, 0, &watchdog, nullptr, 0, nullptr));
+    test_tools::startWatchdog(300000, "failed the bench did not finish within five minutes");
     api.Module = LoadLibraryA(windowsPath(argv[1]).c_str());
     if (!api.Module) {
         fail("Pinview.dll did not load");

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Pinview.dll (the deliverable in TK_DIST) in a host under Wine, as the reader software loads it: the
 # prompt comes up with its first text, four key events give four marks, the outcome "PIN ok." shows,
-# and both calls return 0 (stand-ins/pinview-host, --demo: the labels as read from the window).
+# and both calls return 0 (stand-ins/pinview-host: the labels as read from the window).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 tk_e2e_begin || exit 1
 
 tk_scenario pinview-pin-entry
-cp "$TK_DIST/Pinview.dll" "$TK_STANDINS/PinviewHost.exe" "$PROGDIR/"
-tk_start "$PROGDIR" 'C:\TK560\PinviewHost.exe' 'C:\TK560\Pinview.dll' --demo 200
+cp "$TK_DIST/Pinview.dll" "$TK_STANDINS/PinviewDemoHost.exe" "$PROGDIR/"
+tk_start "$PROGDIR" 'C:\TK560\PinviewDemoHost.exe' 'C:\TK560\Pinview.dll' 200
 for _ in $(seq 1 600); do kill -0 "$TK_PID" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$TK_PID" 2>/dev/null; then rc="still running after 60 s"; else wait "$TK_PID"; rc=$?; fi
 tk_check "pin entry: the host ends, every step as expected (exit code $rc)" test "$rc" = 0

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <deque>
 
-#include "PinviewAccessibleRules.h"
-#include "PinviewDrawingRules.h"
+#include "PinviewAccessibleView.h"
+#include "PinviewDrawing.h"
 #include "PinviewLng.h"
 #include "PinviewParams.h"
-#include "PinviewRules.h"
+#include "PinviewEffects.h"
 #include "platform/sim/SimRegistry.h"
 #include "platform/sim/SimSystem.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "pinview/PinviewAccessibleRules.h"
-#include "pinview/PinviewDlgLayout.h"
+#include "pinview/PinviewAccessibleView.h"
+#include "pinview/PinviewLayout.h"
 
 namespace pinview {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "pinview/PinviewDlgLayout.h"
-#include "pinview/PinviewDrawingRules.h"
-#include "pinview/WindowsVersions.h"
+#include "pinview/PinviewLayout.h"
+#include "pinview/PinviewDrawing.h"
+#include "pinview/PinviewSystem.h"
 
 namespace pinview {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pinview/PinviewParams.h"
-#include "pinview/PinviewRules.h"
+#include "pinview/PinviewEffects.h"
 #include "pinview/PinviewUtil.h"
 
 namespace pinview {
@@ -157,7 +157,7 @@ TEST(PinviewParams, ModesAndTheirFirstPrompt) {
     }
 }
 
-TEST(PinviewRules, KeyEvents) {
+TEST(PinviewEffects, KeyEvents) {
     struct Case {
         std::int32_t event;
         std::string marks;
@@ -178,7 +178,7 @@ TEST(PinviewRules, KeyEvents) {
     }
 }
 
-TEST(PinviewRules, OutcomesAndTheirStatus) {
+TEST(PinviewEffects, OutcomesAndTheirStatus) {
     const std::map<std::int32_t, std::pair<int, std::uint32_t>> outcomes = {
         {1, {8, 0x000080}}, {2, {9, 0x000080}}, {3, {5, 0x000000}}, {4, {6, 0x000080}}, {5, {7, 0x000080}}};
     for (std::int32_t outcome = -1; outcome <= 7; ++outcome) {
@@ -190,7 +190,7 @@ TEST(PinviewRules, OutcomesAndTheirStatus) {
     }
 }
 
-TEST(PinviewRules, WindowStationChoice) {
+TEST(PinviewEffects, WindowStationChoice) {
     using S = std::optional<std::string>;
     struct Case {
         std::string current;

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "pinview/PinviewPrompt.h"
-#include "pinview/PinviewRules.h"
+#include "pinview/PinviewEffects.h"
 
 namespace pinview {
 namespace {

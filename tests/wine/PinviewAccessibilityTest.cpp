@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "PinviewAccessibleRules.h"
+#include "PinviewAccessibleView.h"
 #include "stand-ins/pinview-host/PinviewExports.h"
 
 namespace {

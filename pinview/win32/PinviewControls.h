@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "PinviewDrawingRules.h"
+#include "PinviewDrawing.h"
 #include "PinviewLock.h"
 #include "platform/win32/Scoped.h"
 
@@ -30,7 +30,6 @@ public:
     TApiControl(const TApiControl&) = delete;
     TApiControl& operator=(const TApiControl&) = delete;
 
-    virtual void Paint(HDC dc) = 0;
     RECT Rect() const { return {Left, Top, Left + Width, Top + Height}; }
 
     HWND Parent;
@@ -44,7 +43,6 @@ class TApiLabel : public TApiControl {
 public:
     TApiLabel(HWND parent, int left, int top, int width, int height, const std::string& text);
 
-    void Paint(HDC dc) override;
     virtual void SetText(const std::string& text);
     TLabelLook Look() const { return {Text, Rect(), Color, Bold, WordWrap}; }
 

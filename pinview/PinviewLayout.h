@@ -2,7 +2,7 @@
 // Where the prompt window and its pieces go, in pixels, for a text-area width W and label tops.
 #include <cstdint>
 
-#include "PinviewDrawingRules.h"
+#include "PinviewDrawing.h"
 #include "PinviewParams.h"
 
 namespace pinview {

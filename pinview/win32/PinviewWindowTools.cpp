@@ -1,6 +1,6 @@
-#include "PinviewWindowHelpers.h"
+#include "PinviewWindowTools.h"
 
-#include "WindowsVersions.h"
+#include "PinviewSystem.h"
 
 namespace pinview {
 namespace {

@@ -1,4 +1,4 @@
-#include "PinviewDlgControls.h"
+#include "PinviewControls.h"
 
 namespace pinview {
 
@@ -46,8 +46,6 @@ void PaintLabel(HDC dc, const TLabelLook& look) {
     RECT r = look.Rect;
     drawText(dc, look.Text, r, look.WordWrap ? DT_WORDBREAK : 0);
 }
-
-void TApiLabel::Paint(HDC dc) { PaintLabel(dc, Look()); }
 
 void TApiLabel::SetText(const std::string& text) {
     Text = text;

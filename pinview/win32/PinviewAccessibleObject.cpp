@@ -1,21 +1,12 @@
-#include "PinviewAccessible.h"
-
-#include <oleacc.h>
+#include "PinviewAccessibleObject.h"
 
 #include <new>
 #include <string>
 
-#include "PinviewDlgLayout.h"
-#include "PinviewLock.h"
-#include "platform/win32/LibraryLoad.h"
-#include "platform/win32/SystemEntry.h"
+#include "PinviewLayout.h"
 
 namespace pinview {
 namespace {
-
-using platform::win32::entryOf;
-using platform::win32::LoadingFor;
-using platform::win32::loadSystemLibrary;
 
 static_assert(kRoleStaticText == ROLE_SYSTEM_STATICTEXT && kRolePushButton == ROLE_SYSTEM_PUSHBUTTON);
 static_assert(kStateUnavailable == STATE_SYSTEM_UNAVAILABLE && kStateFocused == STATE_SYSTEM_FOCUSED &&
@@ -23,86 +14,6 @@ static_assert(kStateUnavailable == STATE_SYSTEM_UNAVAILABLE && kStateFocused == 
 static_assert(kNavigateNext == NAVDIR_NEXT && kNavigatePrevious == NAVDIR_PREVIOUS &&
               kNavigateFirstChild == NAVDIR_FIRSTCHILD && kNavigateLastChild == NAVDIR_LASTCHILD);
 static_assert(kChildSelf == CHILDID_SELF);
-
-// Posted to the window, fired there: wParam 0 the dialog start, 1 to 3 a label's name change.
-// Kept clear of the window's own WM_APP messages; lParam tells ours from any other.
-constexpr UINT kNoticeMessage = WM_APP + 0x40;
-constexpr LPARAM kNoticeMark = 0x54414343;
-constexpr const char* kObjectProperty = "TK560.Pinview.Accessible";
-constexpr const char* kApartmentProperty = "TK560.Pinview.Apartment";
-
-using TLresultFromObject = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
-using TCreateStdAccessibleObject = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
-using TSysAllocStringLen = BSTR(WINAPI*)(const OLECHAR*, UINT);
-using TCoInitializeEx = HRESULT(WINAPI*)(LPVOID, DWORD);
-using TCoUninitialize = void(WINAPI*)();
-using TCoDisconnectObject = HRESULT(WINAPI*)(LPUNKNOWN, DWORD);
-using TNotifyWinEvent = void(WINAPI*)(DWORD, HWND, LONG, LONG);
-using TGetGuiThreadInfo = BOOL(WINAPI*)(DWORD, PGUITHREADINFO);
-
-// What the accessibility support calls; each entry is null where the system lacks it.
-struct TOleApi {
-    TLresultFromObject LresultFromObject = nullptr;
-    TCreateStdAccessibleObject CreateStdAccessibleObject = nullptr;
-    TSysAllocStringLen SysAllocStringLen = nullptr;
-    TCoInitializeEx CoInitializeEx = nullptr;
-    TCoUninitialize CoUninitialize = nullptr;
-    TCoDisconnectObject CoDisconnectObject = nullptr;
-};
-struct TUserApi {
-    TNotifyWinEvent NotifyWinEvent = nullptr;
-    TGetGuiThreadInfo GetGuiThreadInfo = nullptr;
-};
-struct TApi : TOleApi, TUserApi {
-    bool OleTried = false;
-    bool UserTried = false;
-};
-TLock ApiLock;
-TApi Api;
-
-// USER32 is imported, so looking up in it loads nothing. On the window's thread only.
-void resolveUser() {
-    {
-        TLocked locked(ApiLock);
-        if (Api.UserTried) return;
-    }
-    HMODULE user = GetModuleHandleA("user32.dll");
-    TUserApi found;
-    found.NotifyWinEvent = entryOf<TNotifyWinEvent>(user, "NotifyWinEvent");
-    found.GetGuiThreadInfo = entryOf<TGetGuiThreadInfo>(user, "GetGUIThreadInfo");
-    TLocked locked(ApiLock);
-    Api.UserTried = true;
-    static_cast<TUserApi&>(Api) = found;
-}
-
-// Loaded by the window's thread at its first WM_GETOBJECT, never under the loader lock. The
-// libraries stay loaded: a reader's connection to the object runs through their code.
-void resolveOle() {
-    resolveUser();
-    {
-        TLocked locked(ApiLock);
-        if (Api.OleTried) return;
-    }
-    HMODULE oleacc = loadSystemLibrary("oleacc.dll", LoadingFor::HostProcess);
-    HMODULE ole32 = oleacc ? loadSystemLibrary("ole32.dll", LoadingFor::HostProcess) : nullptr;
-    HMODULE oleaut32 = oleacc ? loadSystemLibrary("oleaut32.dll", LoadingFor::HostProcess) : nullptr;
-    TOleApi found;
-    found.LresultFromObject = entryOf<TLresultFromObject>(oleacc, "LresultFromObject");
-    found.CreateStdAccessibleObject = entryOf<TCreateStdAccessibleObject>(oleacc, "CreateStdAccessibleObject");
-    found.SysAllocStringLen = entryOf<TSysAllocStringLen>(oleaut32, "SysAllocStringLen");
-    found.CoInitializeEx = entryOf<TCoInitializeEx>(ole32, "CoInitializeEx");
-    found.CoUninitialize = entryOf<TCoUninitialize>(ole32, "CoUninitialize");
-    found.CoDisconnectObject = entryOf<TCoDisconnectObject>(ole32, "CoDisconnectObject");
-    TLocked locked(ApiLock);
-    if (Api.OleTried) return;
-    Api.OleTried = true;
-    static_cast<TOleApi&>(Api) = found;
-}
-
-TApi api() {
-    TLocked locked(ApiLock);
-    return Api;
-}
 
 bool childOf(const VARIANT& child, long& id) {
     if (child.vt != VT_I4) return false;
@@ -115,8 +26,8 @@ void setChild(VARIANT* out, long id) {
     out->lVal = id;
 }
 
-HRESULT makeString(const std::string& text, BSTR* out) {
-    const TSysAllocStringLen allocate = api().SysAllocStringLen;
+HRESULT makeString(TAccessibleEntries& entries, const std::string& text, BSTR* out) {
+    const SysAllocStringLenFunction allocate = entries.Functions().SysAllocStringLen;
     if (!allocate) return E_FAIL;
     std::wstring wide;
     if (!text.empty()) {
@@ -145,13 +56,15 @@ HRESULT guarded(F body) {
 // The prompt's client object. Its calls may come on any thread (a client in the same apartment
 // calls it directly), so it reads the prompt only through the reader and sends nothing but what
 // the window's own object does.
-class TPromptAccessible final : public IAccessible {
+//
+// Locks: its own, held only to read or swap the standard object; none is held while the source
+// is read (which takes the window's lock) or the standard object is called.
+class TPromptAccessibleObject final : public TPromptAccessible {
 public:
-    TPromptAccessible(HWND window, TPromptViewReader reader, IAccessible* standard)
-        : Window(window), Reader(reader), Standard(standard) {}
+    TPromptAccessibleObject(HWND window, TPromptViewSource& source, TAccessibleEntries& entries, IAccessible* standard)
+        : Window(window), Source(source), Entries(entries), Standard(standard) {}
 
-    // The window is going: the object answers nothing of it any more.
-    void Detach() {
+    void Detach() override {
         IAccessible* standard;
         {
             TLocked locked(Lock);
@@ -217,7 +130,7 @@ public:
         if (!name) return E_POINTER;
         *name = nullptr;
         return forChild(child, [&](IAccessible* s) { return s->get_accName(child, name); },
-                        [&](const TPromptView& view, long id, HWND) { return makeString(AccessibleName(view, id), name); });
+                        [&](const TPromptView& view, long id, HWND) { return makeString(Entries, AccessibleName(view, id), name); });
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
         if (!value) return E_POINTER;
@@ -231,7 +144,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         if (!role) return E_POINTER;
-        VariantInitialise(role);
+        variantInitialise(role);
         return forChild(child, [&](IAccessible* s) { return s->get_accRole(child, role); },
                         [&](const TPromptView&, long id, HWND) {
                             setChild(role, AccessibleRole(id));
@@ -240,7 +153,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         if (!state) return E_POINTER;
-        VariantInitialise(state);
+        variantInitialise(state);
         return forChild(child, [&](IAccessible* s) { return s->get_accState(child, state); },
                         [&](const TPromptView& view, long id, HWND) {
                             setChild(state, static_cast<long>(AccessibleState(view, id)));
@@ -266,7 +179,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
         if (!focus) return E_POINTER;
-        VariantInitialise(focus);
+        variantInitialise(focus);
         return guarded([&] {
             TPromptView view;
             HWND button = nullptr;
@@ -284,7 +197,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
         if (!selection) return E_POINTER;
-        VariantInitialise(selection);
+        variantInitialise(selection);
         return S_FALSE;  // nothing here can be selected
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
@@ -293,7 +206,7 @@ public:
         return forChild(child, [&](IAccessible* s) { return s->get_accDefaultAction(child, action); },
                         [&](const TPromptView&, long id, HWND) {
                             // The verb of every push button; not one of the prompt's own texts.
-                            return id == kChildCancel ? makeString("Press", action) : DISP_E_MEMBERNOTFOUND;
+                            return id == kChildCancel ? makeString(Entries, "Press", action) : DISP_E_MEMBERNOTFOUND;
                         });
     }
     HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
@@ -317,7 +230,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override {
         if (!end) return E_POINTER;
-        VariantInitialise(end);
+        variantInitialise(end);
         long from;
         if (!childOf(start, from)) return E_INVALIDARG;
         const TNavigation move = NavigateChildren(from, direction);
@@ -328,7 +241,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* hit) override {
         if (!hit) return E_POINTER;
-        VariantInitialise(hit);
+        variantInitialise(hit);
         return guarded([&] {
             TPromptView view;
             HWND button = nullptr;
@@ -357,14 +270,14 @@ public:
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return DISP_E_MEMBERNOTFOUND; }
 
 private:
-    static void VariantInitialise(VARIANT* v) {
+    static void variantInitialise(VARIANT* v) {
         v->vt = VT_EMPTY;
         v->lVal = 0;
     }
     static HRESULT noMember(const TPromptView&, long, HWND) { return DISP_E_MEMBERNOTFOUND; }
 
     HWND focusedWindow() {
-        const TGetGuiThreadInfo threadInfo = api().GetGuiThreadInfo;
+        const GetGuiThreadInfoFunction threadInfo = Entries.Functions().GetGuiThreadInfo;
         if (!threadInfo) return nullptr;
         GUITHREADINFO info{};
         info.cbSize = sizeof info;
@@ -377,7 +290,7 @@ private:
             TLocked locked(Lock);
             if (Detached) return false;
         }
-        if (!Reader(Window, view, button)) return false;
+        if (!Source.ReadView(Window, view, button)) return false;
         RECT client{};
         if (!GetClientRect(Window, &client)) return false;
         view.Client = rectOf(client);
@@ -421,113 +334,18 @@ private:
 
     LONG References = 1;
     HWND Window;
-    TPromptViewReader Reader;
+    TPromptViewSource& Source;
+    TAccessibleEntries& Entries;
     TLock Lock;
     IAccessible* Standard;
     bool Detached = false;
 };
 
-// The window's thread enters a single-threaded apartment for the life of the window when it has
-// none (the host's thread may never have used COM), so that the object can be handed out.
-bool enterApartment(HWND window) {
-    const TCoInitializeEx initialise = api().CoInitializeEx;
-    if (!initialise) return false;
-    const HRESULT result = initialise(nullptr, COINIT_APARTMENTTHREADED);
-    if (FAILED(result)) return false;
-    SetPropA(window, kApartmentProperty, reinterpret_cast<HANDLE>(1));
-    return true;
-}
-
-bool answerGetObject(HWND window, WPARAM wParam, LPARAM lParam, TPromptViewReader reader, LRESULT& result) {
-    if (static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT)) return false;
-    resolveOle();
-    const TApi calls = api();
-    if (!calls.LresultFromObject || !calls.SysAllocStringLen) return false;
-    auto* object = static_cast<TPromptAccessible*>(GetPropA(window, kObjectProperty));
-    if (!object) {
-        IAccessible* standard = nullptr;
-        if (!calls.CreateStdAccessibleObject ||
-            FAILED(calls.CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible),
-                                                   reinterpret_cast<void**>(&standard))))
-            standard = nullptr;
-        object = new (std::nothrow) TPromptAccessible(window, reader, standard);
-        if (!object) {
-            if (standard) standard->Release();
-            return false;
-        }
-        if (!SetPropA(window, kObjectProperty, object)) {
-            object->Release();
-            return false;
-        }
-    }
-    LRESULT answer = calls.LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(object));
-    if (static_cast<HRESULT>(answer) == CO_E_NOTINITIALIZED && !GetPropA(window, kApartmentProperty) &&
-        enterApartment(window))
-        answer = calls.LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(object));
-    if (answer < 0) return false;  // the window's standard answer then
-    result = answer;
-    return true;
-}
-
-// The window is being destroyed: every connection to the object is cut, and an apartment entered
-// for the window is left, so the host's thread goes back as it came.
-void forgetWindow(HWND window) {
-    auto* object = static_cast<TPromptAccessible*>(RemovePropA(window, kObjectProperty));
-    const bool apartment = RemovePropA(window, kApartmentProperty) != nullptr;
-    const TApi calls = api();
-    if (object) {
-        object->Detach();
-        if (calls.CoDisconnectObject) calls.CoDisconnectObject(static_cast<IAccessible*>(object), 0);
-        object->Release();
-    }
-    if (apartment && calls.CoUninitialize) calls.CoUninitialize();
-}
-
-void fireNotice(HWND window, WPARAM notice) {
-    resolveUser();
-    const TNotifyWinEvent notify = api().NotifyWinEvent;
-    if (!notify) return;
-    if (notice == 0) {
-        notify(EVENT_SYSTEM_DIALOGSTART, window, OBJID_WINDOW, CHILDID_SELF);
-    } else if (IsAccessibleChild(static_cast<long>(notice))) {
-        notify(EVENT_OBJECT_NAMECHANGE, window, OBJID_CLIENT, static_cast<LONG>(notice));
-    }
-}
-
 }  // namespace
 
-bool AnswerAccessibilityMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, TPromptViewReader reader) {
-    try {
-        switch (message) {
-            case WM_GETOBJECT: {
-                LRESULT result = 0;
-                if (!answerGetObject(window, wParam, lParam, reader, result)) return false;
-                SetWindowLongPtrA(window, DWLP_MSGRESULT, result);
-                return true;
-            }
-            case kNoticeMessage:
-                if (lParam != kNoticeMark) return false;
-                fireNotice(window, wParam);
-                return true;
-            case WM_NCDESTROY: forgetWindow(window); return false;
-            default: return false;
-        }
-    } catch (...) {
-        return false;
-    }
-}
-
-void NotifyLabelChanges(HWND window, const TLabelTexts& before, const TLabelTexts& after) {
-    if (!window) return;
-    try {
-        for (long child : RenamedLabels(before, after))
-            PostMessageA(window, kNoticeMessage, static_cast<WPARAM>(child), kNoticeMark);
-    } catch (...) {
-    }
-}
-
-void NotifyDialogStart(HWND window) {
-    if (window) PostMessageA(window, kNoticeMessage, 0, kNoticeMark);
+TPromptAccessible* TPromptAccessible::Create(HWND window, TPromptViewSource& source, TAccessibleEntries& entries,
+                                             IAccessible* standard) {
+    return new (std::nothrow) TPromptAccessibleObject(window, source, entries, standard);
 }
 
 }  // namespace pinview

@@ -1,4 +1,4 @@
-#include "PinviewAccessibleRules.h"
+#include "PinviewAccessibleView.h"
 
 #include <algorithm>
 

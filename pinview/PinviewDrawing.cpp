@@ -1,4 +1,4 @@
-#include "PinviewDrawingRules.h"
+#include "PinviewDrawing.h"
 
 #include <array>
 #include <limits>

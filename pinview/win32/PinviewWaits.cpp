@@ -1,4 +1,4 @@
-#include "PinviewUtilWin.h"
+#include "PinviewWaits.h"
 
 #include "PinviewUtil.h"
 

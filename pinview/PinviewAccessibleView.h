@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "PinviewDrawingRules.h"
+#include "PinviewDrawing.h"
 
 namespace pinview {
 

@@ -1,6 +1,7 @@
 // The exports of Pinview.dll and what happens when the library is loaded and unloaded.
 //
-// The prompt's state lives in one object (PinviewPrompt.h). This file adds what only the loader
+// Everything the library keeps lives in one object made at load (TLibrary): the prompt's state
+// (PinviewPrompt.h), its port and window, the accessibility entries, and what only the loader
 // needs: every thread inside an export is counted, so that an unload can wait for them to leave;
 // the unload never waits for anything that needs the loader lock (a prompt that is coming up holds
 // the library, so the unload cannot come then) and never gives up into tearing the library down.
@@ -11,18 +12,21 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 
-#include "PinviewDlg.h"
-#include "RuntimeThreads.h"
+#include "PinviewAccessibleEntries.h"
 #include "PinviewLock.h"
-#include "PinviewPromptWin.h"
-#include "PinviewUtilWin.h"
+#include "PinviewPrompt.h"
+#include "PinviewPromptPort.h"
+#include "PinviewWaits.h"
+#include "PinviewWindow.h"
+#include "RuntimeThreads.h"
 #include "include/Pinview.h"
 #include "platform/win32/SystemEntry.h"
 
 extern "C" {
 // Where a counted start leaves to (see the exits at the end of this file): ntdll's NtReleaseSemaphore,
-// looked up when the library loads; where there is none, PinviewReleaseAndReturnZero, which does the
+// looked up when the library loads (a plain global: the exits written in assembly jump through it); where there is none, PinviewReleaseAndReturnZero, which does the
 // same through kernel32 and returns 0 from this library's code.
 void* PinviewReleaseExit = nullptr;
 LONG WINAPI PinviewReleaseAndReturnZero(HANDLE semaphore, LONG count, LONG* previous) {
@@ -35,7 +39,7 @@ namespace pinview {
 namespace {
 
 struct TCalls {
-    TLock Lock;
+    TLock Lock;  // a leaf: no other lock is taken under it
     // StartDlg calls inside the library; each leaves with one release of StartsLeft.
     long StartsInside = 0;
     HANDLE StartsLeft = nullptr;
@@ -43,42 +47,60 @@ struct TCalls {
     long OthersInside = 0;
     HANDLE NoOthersInside = nullptr;
 };
-TCalls Calls;
 
-// Under Calls.Lock: takes back the releases of the starts that have left.
+// XP and later: GetModuleHandleExW, looked up at load (importing it would keep the library from
+// loading on older systems). There, loading the library by its own path takes the reference instead.
+using GetModuleHandleExWFunction = BOOL(WINAPI*)(DWORD, LPCWSTR, HMODULE*);
+
+// The library's state, made when it is loaded and gone with it. Its locks, in the order they may be
+// taken: the prompt's (the port's), then the window's (label changes run under the prompt's). The
+// calls' lock, the accessibility entries' lock and each accessible object's own are leaves, taken
+// with none of the others held and holding nothing further.
+struct TLibrary {
+    explicit TLibrary(HINSTANCE instance)
+        : Window(instance, Prompt, Accessibility), Port(instance, Window), Prompt(Port) {}
+
+    TAccessibleEntries Accessibility;
+    TPromptWindow Window;  // reports to Prompt, which is made right after it
+    TWin32PromptPort Port;
+    TPrompt Prompt;
+    TCalls Calls;
+    GetModuleHandleExWFunction GetModuleHandleExWEntry = nullptr;
+    char OwnPath[MAX_PATH] = {};
+};
+std::optional<TLibrary> Library;
+
+TCalls& calls() { return Library->Calls; }
+
+// Under the calls' lock: takes back the releases of the starts that have left.
 void countStartsThatLeft() {
-    while (Calls.StartsInside > 0 && WaitForSingleObject(Calls.StartsLeft, 0) == WAIT_OBJECT_0) --Calls.StartsInside;
+    TCalls& inside = calls();
+    while (inside.StartsInside > 0 && WaitForSingleObject(inside.StartsLeft, 0) == WAIT_OBJECT_0) --inside.StartsInside;
 }
 
 class TOtherCall {
 public:
     TOtherCall() {
-        TLocked locked(Calls.Lock);
-        if (Calls.OthersInside++ == 0 && Calls.NoOthersInside) ResetEvent(Calls.NoOthersInside);
+        TLocked locked(calls().Lock);
+        if (calls().OthersInside++ == 0 && calls().NoOthersInside) ResetEvent(calls().NoOthersInside);
     }
     ~TOtherCall() {
-        TLocked locked(Calls.Lock);
-        if (--Calls.OthersInside == 0 && Calls.NoOthersInside) SetEvent(Calls.NoOthersInside);
+        TLocked locked(calls().Lock);
+        if (--calls().OthersInside == 0 && calls().NoOthersInside) SetEvent(calls().NoOthersInside);
     }
     TOtherCall(const TOtherCall&) = delete;
     TOtherCall& operator=(const TOtherCall&) = delete;
 };
-
-// XP and later: GetModuleHandleExW, looked up at load (importing it would keep the library from
-// loading on older systems). There, loading the library by its own path takes the reference instead.
-using TGetModuleHandleExW = BOOL(WINAPI*)(DWORD, LPCWSTR, HMODULE*);
-TGetModuleHandleExW GetModuleHandleExWEntry = nullptr;
-char OwnPath[MAX_PATH] = {};
 
 HANDLE startBody(const TDlgParams* params, std::int32_t mode, PromptCallback callback);
 
 // One more reference to this library, given back by a FreeLibrary.
 bool holdLibrary() {
     HMODULE held = nullptr;
-    if (GetModuleHandleExWEntry)
-        return GetModuleHandleExWEntry(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&startBody),
-                                       &held) != FALSE;
-    return OwnPath[0] && LoadLibraryA(OwnPath) != nullptr;
+    if (Library->GetModuleHandleExWEntry)
+        return Library->GetModuleHandleExWEntry(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                                                reinterpret_cast<LPCWSTR>(&startBody), &held) != FALSE;
+    return Library->OwnPath[0] && LoadLibraryA(Library->OwnPath) != nullptr;
 }
 
 // Runs a start; returns the handle the exit releases, or null when the start was refused (and
@@ -88,20 +110,20 @@ HANDLE startBody(const TDlgParams* params, std::int32_t mode, PromptCallback cal
     // would tear the library down under it. Nothing before this call waits or asks the system.
     const bool libraryHeld = holdLibrary();
     {
-        TLocked locked(Calls.Lock);
-        if (!Calls.StartsLeft) return nullptr;
+        TLocked locked(calls().Lock);
+        if (!calls().StartsLeft) return nullptr;
         countStartsThatLeft();
-        ++Calls.StartsInside;
+        ++calls().StartsInside;
     }
     std::int32_t result = kRefused;
     try {
-        result = ThePrompt().Start(reinterpret_cast<const unsigned char*>(params), mode,
+        result = Library->Prompt.Start(reinterpret_cast<const unsigned char*>(params), mode,
                                    reinterpret_cast<TOpaqueCallback>(callback), libraryHeld);
     } catch (...) {
     }
-    if (result == kDone) return Calls.StartsLeft;
-    TLocked locked(Calls.Lock);
-    --Calls.StartsInside;  // a refused start never waited, and leaves through an ordinary return
+    if (result == kDone) return calls().StartsLeft;
+    TLocked locked(calls().Lock);
+    --calls().StartsInside;  // a refused start never waited, and leaves through an ordinary return
     return nullptr;
 }
 
@@ -113,12 +135,12 @@ void waitForCallsToLeave() {
     HANDLE startsLeft;
     HANDLE noOthers;
     {
-        TLocked locked(Calls.Lock);
+        TLocked locked(calls().Lock);
         countStartsThatLeft();
-        starts = Calls.StartsInside;
-        Calls.StartsInside = 0;
-        startsLeft = Calls.StartsLeft;
-        noOthers = Calls.NoOthersInside;
+        starts = calls().StartsInside;
+        calls().StartsInside = 0;
+        startsLeft = calls().StartsLeft;
+        noOthers = calls().NoOthersInside;
     }
     for (long i = 0; i < starts; ++i) WaitHandlingSentMessages(startsLeft, INFINITE);
     if (noOthers) WaitHandlingSentMessages(noOthers, INFINITE);
@@ -129,32 +151,32 @@ void onLoad(HINSTANCE instance) {
     // Looked up, not imported: the library must also load where ntdll has no such entry (Windows 9x).
     PinviewReleaseExit = platform::win32::entryOf<void*>(GetModuleHandleA("ntdll.dll"), "NtReleaseSemaphore");
     if (!PinviewReleaseExit) PinviewReleaseExit = reinterpret_cast<void*>(&PinviewReleaseAndReturnZero);
-    GetModuleHandleExWEntry = platform::win32::kernelEntry<TGetModuleHandleExW>("GetModuleHandleExW");
-    const DWORD n = GetModuleFileNameA(instance, OwnPath, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) OwnPath[0] = '\0';
-    SetPromptModule(instance);
-    InitDlgModule(instance);
-    TLocked locked(Calls.Lock);
-    Calls.StartsLeft = CreateSemaphoreA(nullptr, 0, 0x7FFFFFFF, nullptr);
-    Calls.NoOthersInside = CreateEventA(nullptr, TRUE, TRUE, nullptr);
+    Library.emplace(instance);
+    Library->GetModuleHandleExWEntry =
+        platform::win32::kernelEntry<GetModuleHandleExWFunction>("GetModuleHandleExW");
+    const DWORD n = GetModuleFileNameA(instance, Library->OwnPath, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) Library->OwnPath[0] = '\0';
+    TLocked locked(calls().Lock);
+    calls().StartsLeft = CreateSemaphoreA(nullptr, 0, 0x7FFFFFFF, nullptr);
+    calls().NoOthersInside = CreateEventA(nullptr, TRUE, TRUE, nullptr);
 }
 
 void onUnload(bool processEnds) {
     if (!processEnds) {
         bool wait = false;
         try {
-            wait = ThePrompt().Unload();
+            wait = Library->Prompt.Unload();
         } catch (...) {
         }
         if (wait) waitForCallsToLeave();
     }
-    FinishDlgModule(!processEnds);
+    Library->Window.Finish(!processEnds);
     if (!processEnds) {
-        TLocked locked(Calls.Lock);
-        if (Calls.StartsLeft) CloseHandle(Calls.StartsLeft);
-        if (Calls.NoOthersInside) CloseHandle(Calls.NoOthersInside);
-        Calls.StartsLeft = nullptr;
-        Calls.NoOthersInside = nullptr;
+        TLocked locked(calls().Lock);
+        if (calls().StartsLeft) CloseHandle(calls().StartsLeft);
+        if (calls().NoOthersInside) CloseHandle(calls().NoOthersInside);
+        calls().StartsLeft = nullptr;
+        calls().NoOthersInside = nullptr;
         runtime_threads::releaseOnUnload();
     }
 }
@@ -173,7 +195,7 @@ HANDLE PINVIEW_CALL PinviewStartBody(const TDlgParams* params, int32_t mode, int
 int32_t PINVIEW_CALL EndDlg(int32_t outcome) {
     try {
         pinview::TOtherCall counted;
-        return pinview::ThePrompt().End(outcome);
+        return pinview::Library->Prompt.End(outcome);
     } catch (...) {
         return pinview::kRefused;
     }
@@ -182,7 +204,7 @@ int32_t PINVIEW_CALL EndDlg(int32_t outcome) {
 int32_t PINVIEW_CALL OnKeyPressed(int32_t event, int32_t) {
     try {
         pinview::TOtherCall counted;
-        return pinview::ThePrompt().Key(event);
+        return pinview::Library->Prompt.Key(event);
     } catch (...) {
         return pinview::kRefused;
     }

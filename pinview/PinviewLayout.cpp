@@ -1,4 +1,4 @@
-#include "PinviewDlgLayout.h"
+#include "PinviewLayout.h"
 
 namespace pinview {
 namespace {

@@ -8,21 +8,17 @@
 // USER32 when first needed. Where they are missing the prompt works as it did without them.
 #include <windows.h>
 
-#include "PinviewAccessibleRules.h"
+#include "PinviewAccessibleEntries.h"
+#include "PinviewAccessibleObject.h"
 
 namespace pinview {
 
-// Fills the label texts and rectangles and the caption of `view`, and `button`, with what the
-// prompt `window` shows now; false when `window` is not the open prompt. Runs on any thread (calls
-// reach the accessible object on the client's threads too), so it must send no message and wait
-// for nothing.
-using TPromptViewReader = bool (*)(HWND window, TPromptView& view, HWND& button);
-
 // For the prompt's dialog procedure, before its own handling: true when the message was one of
-// ours (WM_GETOBJECT for the client, a notice posted below), with the answer stored as the dialog's
-// message result. It also takes note of WM_NCDESTROY (and returns false for it).
-bool AnswerAccessibilityMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                TPromptViewReader reader);
+// ours (WM_GETOBJECT for the client, a notice posted below), with the answer in `result`. It also
+// takes note of WM_NCDESTROY (and returns false for it). `entries` are resolved here, on the
+// window's thread.
+bool AnswerAccessibilityMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, TPromptViewSource& source,
+                                TAccessibleEntries& entries, LRESULT& result);
 
 // Safe from any thread and under any lock: nothing is sent, the window's thread fires the events.
 // A name-change event for each label whose drawn text differs.

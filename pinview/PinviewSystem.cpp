@@ -1,4 +1,4 @@
-#include "WindowsVersions.h"
+#include "PinviewSystem.h"
 
 namespace pinview {
 

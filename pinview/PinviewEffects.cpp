@@ -1,4 +1,4 @@
-#include "PinviewRules.h"
+#include "PinviewEffects.h"
 
 #include "PinviewLng.h"
 
