@@ -1,10 +1,10 @@
 #include "GaugeCheck.h"
 
-#include "probe/reader/CardConnection.h"
-#include "probe/reader/PnpEnumeration.h"
-#include "probe/reader/ReaderList.h"
+#include "cardreader/CardConnection.h"
+#include "cardreader/PnpEnumeration.h"
+#include "cardreader/ReaderList.h"
+#include "cardreader/VendorRequests.h"
 #include "platform/TextCase.h"
-#include "probe/reader/VendorRequests.h"
 
 namespace gauge {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "ReaderCheckSupport.h"
 #include "ReaderCheckTexts.h"
-#include "probe/reader/VendorRequests.h"
+#include "cardreader/VendorRequests.h"
 
 namespace probe {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "ReaderCheckSupport.h"
 #include "ReaderCheckTexts.h"
-#include "probe/reader/PnpEnumeration.h"
-#include "probe/reader/VendorRequests.h"
+#include "cardreader/PnpEnumeration.h"
+#include "cardreader/VendorRequests.h"
 
 namespace probe {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "ProbeState.h"
-#include "probe/reader/CardConnection.h"
-#include "probe/reader/ReaderList.h"
+#include "cardreader/CardConnection.h"
+#include "cardreader/ReaderList.h"
 
 namespace probe {
 

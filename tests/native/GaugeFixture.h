@@ -7,7 +7,7 @@
 
 #include "gauge/GaugeCheck.h"
 #include "platform/sim/SimMachine.h"
-#include "probe/reader/VendorRequests.h"
+#include "cardreader/VendorRequests.h"
 
 namespace gauge::fixture {
 

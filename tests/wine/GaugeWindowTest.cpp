@@ -18,7 +18,7 @@
 #include "platform/sim/SimSystem.h"
 #include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32System.h"
-#include "probe/reader/VendorRequests.h"
+#include "cardreader/VendorRequests.h"
 #include "resources/GaugeResources.h"
 
 namespace {
