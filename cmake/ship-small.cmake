@@ -4,13 +4,12 @@
 #    start no C++ threads, so the posix threads library that the posix-model runtime drags in is
 #    dead weight (the rest of the build keeps the posix compilers: test programs use std::thread);
 #  - a terminate handler that aborts without a message, in place of the runtime's verbose one,
-#    which pulls in the whole name demangler (WinMain catches everything anyway).
+#    which pulls in the whole name demangler (WinMain catches everything anyway): runtime_terminate
+#    of runtime/.
 # Applied to the deliverable targets and to this project's static libraries they link, in the
 # Windows builds only; the native build keeps its flags.
 #
 #   tk_ship_small(<target>)
-
-set(TK_SHIP_SMALL_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # The runtime directory of the win32 thread model beside the compiler's own (…/12-posix → …/12-win32).
 function(tk_win32_thread_model_runtime out)
@@ -73,7 +72,7 @@ function(tk_ship_small target)
     target_link_options(${target} PRIVATE "-Wl,-Map,${CMAKE_BINARY_DIR}/maps/$<TARGET_FILE_NAME:${target}>.map")
   endif()
   target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:C,CXX>:-Os -ffunction-sections -fdata-sections>)
-  target_sources(${target} PRIVATE ${TK_SHIP_SMALL_DIR}/QuietTerminate.cpp)
+  target_link_libraries(${target} PRIVATE runtime_terminate)
   target_link_options(${target} PRIVATE -Wl,--gc-sections)
   tk_win32_thread_model_runtime(runtime)
   if(NOT runtime)
@@ -84,18 +83,4 @@ function(tk_ship_small target)
   # -B puts that runtime's libstdc++, libgcc and start files ahead of the posix model's.
   target_link_options(${target} PRIVATE -B${runtime}/)
   tk_ship_small_dependencies(${target})
-endfunction()
-
-# A library that is loaded and freed over and over (Pinview.dll once per PIN entry, the library
-# stand-ins once per check) gets the C++ runtime's thread primitives of RuntimeThreads.cpp, which
-# leave no kernel object and no thread-local key behind; its DllMain calls
-# runtime_threads::releaseOnUnload (RuntimeThreads.h) when it is freed while the process goes on. Needs the win32 thread-model runtime of tk_ship_small.
-#
-#   tk_leaves_nothing_on_unload(<target>)
-function(tk_leaves_nothing_on_unload target)
-  if(NOT WIN32)
-    return()
-  endif()
-  target_sources(${target} PRIVATE ${TK_SHIP_SMALL_DIR}/RuntimeThreads.cpp)
-  target_include_directories(${target} PRIVATE ${TK_SHIP_SMALL_DIR})
 endfunction()

@@ -1,22 +1,16 @@
 #include "GaugeCheck.h"
 
-#include "probe/reader/CardConnection.h"
-#include "probe/reader/PnpEnumeration.h"
-#include "probe/reader/ReaderList.h"
+#include "cardreader/CardConnection.h"
+#include "cardreader/PnpEnumeration.h"
+#include "cardreader/ReaderList.h"
+#include "cardreader/VendorRequests.h"
 #include "platform/TextCase.h"
-#include "probe/reader/VendorRequests.h"
 
 namespace gauge {
 namespace {
 
 using platform::ScardResult;
 using Outcome = cardreader::ReaderListing::Outcome;
-
-template <class... Args>
-void setPrinted(TextPair& pair, const Text& text, Args... args) {
-    pair.english = tk::format(text.english, args...);
-    pair.german = tk::format(text.german, args...);
-}
 
 void markSeen(GaugeState& state, ReaderKind kind) {
     if (kind == ReaderKind::Usb) state.usbReaderSeen = true;
@@ -28,46 +22,42 @@ bool seen(const GaugeState& state, ReaderKind kind) {
 }
 
 void readOsFamily(platform::SystemInfo& system, GaugeState& state) {
-    constexpr std::uint32_t kPlatformWindows = 1;  // VER_PLATFORM_WIN32_WINDOWS
     platform::OsVersion version;
     state.isWindows95 = false;
     if (!system.getVersion(version)) {
         // Without a version the registry walk of Windows 98 and ME is left out: it could only
         // turn a reader that the resource manager shows into a reboot request.
-        state.osFamily = 2;
+        state.osFamily = platform::OsFamily::Nt5OrLater;
         return;
     }
-    if (version.platformId == kPlatformWindows) {
-        state.osFamily = 0;
-        state.isWindows95 = version.majorVersion == 4 && version.minorVersion == 0;
-    } else {
-        state.osFamily = version.majorVersion <= 4 ? 1 : 2;
-    }
+    state.osFamily = platform::osFamilyOf(version);
+    state.isWindows95 =
+        state.osFamily == platform::OsFamily::Windows9x && version.majorVersion == 4 && version.minorVersion == 0;
 }
 
-void setContextFailure(TextPair& text, ScardResult code) {
-    if (code == platform::kScardENoReadersAvailable) text.set(texts::kNoReader);
-    else if (code == platform::kScardENoService) text.set(texts::kServiceNotRunning);
-    else setPrinted(text, texts::kContextError, platform::scardCodeBits(code));
+void setContextFailure(MessagePair& text, ScardResult code) {
+    if (code == platform::kScardENoReadersAvailable) text.compose(texts::kNoReader);
+    else if (code == platform::kScardENoService) text.compose(texts::kServiceNotRunning);
+    else text.compose(texts::kContextError, platform::scardCodeBits(code));
 }
 
 // Both steps open a context of the user's scope; a failure leaves its text.
-bool establishUserContext(cardreader::ServiceContext& context, TextPair& text) {
+bool establishUserContext(cardreader::ServiceContext& context, MessagePair& text) {
     const ScardResult established = context.establish(platform::kScardScopeUser);
     if (established == platform::kScardSuccess) return true;
     setContextFailure(text, established);
     return false;
 }
 
-void setListingFailure(TextPair& text, const cardreader::ReaderListing& listing) {
+void setListingFailure(MessagePair& text, const cardreader::ReaderListing& listing) {
     switch (listing.outcome) {
         case Outcome::LengthQueryFailed:
         case Outcome::ReadFailed:
-            if (listing.code == platform::kScardENoReadersAvailable) text.set(texts::kNoReader);
-            else setPrinted(text, texts::kListingError, platform::scardCodeBits(listing.code));
+            if (listing.code == platform::kScardENoReadersAvailable) text.compose(texts::kNoReader);
+            else text.compose(texts::kListingError, platform::scardCodeBits(listing.code));
             break;
-        case Outcome::EmptyLength: setPrinted(text, texts::kListingError, 0u); break;
-        case Outcome::NoMemory: text.set(texts::kNoMemory); break;
+        case Outcome::EmptyLength: text.compose(texts::kListingError, 0u); break;
+        case Outcome::NoMemory: text.compose(texts::kNoMemory); break;
         case Outcome::Listed: break;
     }
 }
@@ -121,9 +111,9 @@ void checkPlugAndPlay(platform::Registry& registry, GaugeState& state) {
         }
     }
     if (!resourceManagerShowedNone || (!state.usbReaderSeen && !state.serialReaderSeen)) return;
-    state.text.set(state.usbReaderSeen && state.serialReaderSeen ? texts::kBothNotAvailableHead
-                   : state.usbReaderSeen                         ? texts::kUsbNotAvailableHead
-                                                                 : texts::kSerialNotAvailableHead);
+    state.text.compose(state.usbReaderSeen && state.serialReaderSeen ? texts::kBothNotAvailableHead
+                       : state.usbReaderSeen                         ? texts::kUsbNotAvailableHead
+                                                                     : texts::kSerialNotAvailableHead);
     state.text.append(texts::kNotAvailableTail);
     state.text.append(texts::kRebootTail);
     // No firmware step for readers the resource manager cannot reach.
@@ -131,27 +121,21 @@ void checkPlugAndPlay(platform::Registry& registry, GaugeState& state) {
     state.serialReaderSeen = false;
 }
 
-void appendFirmwareText(TextPair& text, const ReaderEntry& entry, const cardreader::VersionReply& reply) {
+void appendFirmwareText(MessagePair& text, const ReaderEntry& entry, const cardreader::VersionReply& reply) {
     const unsigned requiredMajor = kRequiredFirmwareMajor;
     const unsigned requiredMinor = kRequiredFirmwareMinor;
     const unsigned major = reply.firmwareMajor();
     const unsigned minor = reply.firmwareMinor();
-    if (major == requiredMajor && minor == requiredMinor) {
-        text.english += tk::format(texts::kRequiredFirmware.english, entry.label, requiredMajor, requiredMinor);
-        text.german += tk::format(texts::kRequiredFirmware.german, entry.label, requiredMajor, requiredMinor);
-    } else {
-        text.english +=
-            tk::format(texts::kOtherFirmware.english, entry.label, major, minor, requiredMajor, requiredMinor);
-        text.german += tk::format(texts::kOtherFirmware.german, entry.label, major, minor, requiredMajor, requiredMinor);
-    }
+    if (major == requiredMajor && minor == requiredMinor)
+        text.append(texts::kRequiredFirmware, entry.label, requiredMajor, requiredMinor);
+    else text.append(texts::kOtherFirmware, entry.label, major, minor, requiredMajor, requiredMinor);
 }
 
 // Asks the first reader of each kind seen ("<name> 0") for its firmware version.
 void readFirmware(const GaugePorts& ports, GaugeState& state) {
     cardreader::ServiceContext context(ports.smartCard);
     if (!establishUserContext(context, state.text)) return;
-    state.text.english.clear();
-    state.text.german.clear();
+    state.text.clear();
     ScardResult lastResult = platform::kScardSuccess;
     bool anyReaderKnown = false;
     for (const ReaderEntry& entry : kReaderTable) {
@@ -178,8 +162,8 @@ void readFirmware(const GaugePorts& ports, GaugeState& state) {
     // is there but did not answer is reported as unreadable even when an absent one came after it.
     const bool noReader = lastResult == platform::kScardEUnknownReader && !anyReaderKnown;
     const Text& fallback = noReader ? texts::kNoReader : texts::kFirmwareUnreadable;
-    if (state.text.english.empty()) state.text.english = fallback.english;
-    if (state.text.german.empty()) state.text.german = fallback.german;
+    if (state.text.messageEnglish.empty()) state.text.messageEnglish = fallback.english;
+    if (state.text.messageGerman.empty()) state.text.messageGerman = fallback.german;
 }
 
 }  // namespace
@@ -187,7 +171,7 @@ void readFirmware(const GaugePorts& ports, GaugeState& state) {
 void runGaugeCheck(const GaugePorts& ports, GaugeState& state) {
     readOsFamily(ports.system, state);
     detectReaders(ports, state);
-    if (state.osFamily == 0 && !state.isWindows95) checkPlugAndPlay(ports.registry, state);
+    if (state.osFamily == platform::OsFamily::Windows9x && !state.isWindows95) checkPlugAndPlay(ports.registry, state);
     if (state.usbReaderSeen || state.serialReaderSeen) readFirmware(ports, state);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Which TK560 readers the resource manager knows, and whether the first reader of each kind
-// carries the required firmware. The outcome is a text pair that the window shows.
+// carries the required firmware. The outcome is a message pair that the window shows.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -40,27 +40,12 @@ inline constexpr std::array<HardwareIdEntry, 2> kHardwareIds{{
 inline constexpr std::uint8_t kRequiredFirmwareMajor = 0x05;
 inline constexpr std::uint8_t kRequiredFirmwareMinor = 0x10;
 
-struct TextPair {
-    std::string english;
-    std::string german;
-
-    const std::string& in(Language language) const { return language == Language::German ? german : english; }
-    void set(const Text& text) {
-        english = text.english;
-        german = text.german;
-    }
-    void append(const Text& text) {
-        english += text.english;
-        german += text.german;
-    }
-};
-
 // What a check reads and leaves behind; the window owns it.
 struct GaugeState {
-    TextPair text;
+    MessagePair text;  // what the window shows
     bool usbReaderSeen = false;
     bool serialReaderSeen = false;
-    int osFamily = 2;  // 0: Windows 95, 98 or ME; 1: NT 4.0 or older; 2: Windows 2000 or newer
+    platform::OsFamily osFamily = platform::OsFamily::Nt5OrLater;
     bool isWindows95 = false;
 };
 

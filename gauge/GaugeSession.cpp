@@ -37,7 +37,7 @@ bool GaugeSession::deviceChanged(std::uintptr_t deviceEvent) {
 void GaugeSession::resetForCheck() {
     state_.usbReaderSeen = false;
     state_.serialReaderSeen = false;
-    state_.text.set(texts::kNoReader);
+    state_.text.compose(texts::kNoReader);
 }
 
 void GaugeSession::checkAndShow() {

@@ -6,6 +6,7 @@
 namespace gauge {
 
 using Language = tk::Language;
+using MessagePair = tk::MessagePair;
 using Text = tk::Text;
 
 namespace texts {

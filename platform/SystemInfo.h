@@ -7,13 +7,32 @@
 
 namespace platform {
 
+// The platform ids of GetVersionExA (dwPlatformId).
+inline constexpr std::uint32_t kPlatformWin32s = 0;   // VER_PLATFORM_WIN32s
+inline constexpr std::uint32_t kPlatformWindows = 1;  // VER_PLATFORM_WIN32_WINDOWS: Windows 95, 98, ME
+inline constexpr std::uint32_t kPlatformNt = 2;       // VER_PLATFORM_WIN32_NT
+
 struct OsVersion {
     std::uint32_t majorVersion = 0;
     std::uint32_t minorVersion = 0;
     std::uint32_t buildNumber = 0;
-    std::uint32_t platformId = 0;  // 1: Windows 9x family, 2: NT family
+    std::uint32_t platformId = kPlatformWin32s;
     std::string csdVersion;
 };
+
+// The OS family both programs derive from the platform version (the system's osFamily). Its values
+// are those a description's reader records keep in ReaderOsFamily, where they index the driver files.
+enum class OsFamily : std::int32_t {
+    Windows9x = 0,   // Windows 95, 98 or ME
+    NtUpTo4 = 1,     // Windows NT 4.0 or older
+    Nt5OrLater = 2,  // Windows 2000 or later
+};
+
+// Windows9x for platform id 1; any other id by the major version: 4 or lower NtUpTo4, else Nt5OrLater.
+inline OsFamily osFamilyOf(const OsVersion& version) {
+    if (version.platformId == kPlatformWindows) return OsFamily::Windows9x;
+    return version.majorVersion <= 4 ? OsFamily::NtUpTo4 : OsFamily::Nt5OrLater;
+}
 
 class SystemInfo {
 public:

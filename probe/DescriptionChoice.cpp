@@ -4,7 +4,7 @@
 #include <cctype>
 #include <vector>
 
-#include "InstallationTexts.h"
+#include "ProbeTexts.h"
 #include "platform/TextCase.h"
 
 namespace probe {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "InstallationTexts.h"
+#include "ProbeTexts.h"
 #include "platform/TextCase.h"
 
 namespace probe {

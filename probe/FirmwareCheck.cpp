@@ -1,8 +1,8 @@
 #include "FirmwareCheck.h"
 
 #include "ReaderCheckSupport.h"
-#include "ReaderCheckTexts.h"
-#include "probe/reader/VendorRequests.h"
+#include "ProbeTexts.h"
+#include "cardreader/VendorRequests.h"
 
 namespace probe {
 namespace {
@@ -34,7 +34,7 @@ void readReader(ProbeEnv& env, const cardreader::CardConnection& card, const std
                                                             cardreader::ReplyBuffer::ZeroFirst);
     if (code != platform::kScardSuccess) {
         composeMessage(state, texts::kControlError, platform::scardCodeBits(code));
-        clearMessage(state);
+        state.message.clear();
     } else {
         outcome.versionRead = true;
         if (version.hasFirmwareVersion()) {
@@ -86,7 +86,7 @@ void readMatchingReaders(ProbeEnv& env, const cardreader::ServiceContext& contex
 
 }  // namespace
 
-bool checkFirmware(ProbeEnv& env, int) {
+bool checkFirmware(ProbeEnv& env, OsFamily) {
     ProbeState& state = env.state;
     state.add(texts::kFirmwareCheckHeading);
     FirmwareOutcome outcome;
@@ -97,7 +97,7 @@ bool checkFirmware(ProbeEnv& env, int) {
         outcome.lastCode = established;
         composeContextFailure(state, established);
     } else {
-        clearMessage(state);
+        state.message.clear();
         const cardreader::ReaderListing listing = cardreader::listReaders(context);
         if (listing.outcome == cardreader::ReaderListing::Outcome::Listed) {
             reportListingDefects(state, listing);
@@ -112,9 +112,9 @@ bool checkFirmware(ProbeEnv& env, int) {
     if (outcome.matchesDropped) state.add(texts::kTooManyReaders);
     if (!outcome.connected) {
         composeMessage(state, texts::kConnectError, platform::scardCodeBits(outcome.lastCode));
-        clearMessage(state);
+        state.message.clear();
     }
-    const std::string& shown = state.language == Language::German ? state.messageGerman : state.messageEnglish;
+    const std::string& shown = state.message.in(state.language);
     if (shown.empty()) composeMessage(state, texts::kFirmwareNotRead);
     return outcome.versionRead;
 }

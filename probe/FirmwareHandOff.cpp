@@ -3,17 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "ProbeTexts.h"
+
 namespace probe {
 namespace {
-
-namespace texts {
-constexpr const char* kCaption = "SetupProbe Tool";
-constexpr Text kUpdateNeeded{
-    "The firmware version of the reader is not compatible with the installed host software.\n"
-    "The program Romflash starts now.",
-    "Die Firmwareversion des Lesers ist nicht kompatibel zur installierten Software.\n"
-    "Das Programm Romflash wird jetzt gestartet."};
-}  // namespace texts
 
 constexpr const char* kLauncherFolderName = "\\USBDFU";
 constexpr const char* kLauncherFile = "Romloader.exe";
@@ -47,8 +40,8 @@ bool checkFirmwareCompatibility(ProbeEnv& env) {
 
 void handOffToFirmwareUpdate(ProbeEnv& env) {
     const Language language = env.state.language;
-    env.platform.dialogs.messageBox(texts::kUpdateNeeded.in(language), texts::kCaption, platform::MessageButtons::Ok,
-                                    platform::MessageIcon::Information);
+    env.platform.dialogs.messageBox(texts::kUpdateNeeded.in(language), texts::kHandOffCaption,
+                                    platform::MessageButtons::Ok, platform::MessageIcon::Information);
     const auto folder = launcherFolder(env.state.moduleDirectory);
     if (!folder) return;
     env.platform.shell.open(kLauncherFile, language == Language::German ? kGermanSwitch : "", *folder,

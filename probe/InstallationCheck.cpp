@@ -1,7 +1,7 @@
 #include "InstallationCheck.h"
 
 #include "FileVersionProbe.h"
-#include "InstallationTexts.h"
+#include "ProbeTexts.h"
 
 namespace probe {
 namespace {
@@ -15,10 +15,15 @@ std::string driverPath(const std::string& windowsDirectory, const std::string& n
     return windowsDirectory + (sys ? "\\system32\\drivers\\" : "\\system\\") + name;
 }
 
-const std::string& driverFile(const ReaderRecord& record, int osFamily) {
+// The record's driver file for a family; none for a value outside the three (ReaderOsFamily holds
+// whatever the last version check wrote).
+const std::string& driverFile(const ReaderRecord& record, OsFamily osFamily) {
     static const std::string none;
-    return osFamily >= 0 && osFamily < 3 ? record.DriverFile[osFamily] : none;
+    const auto index = static_cast<std::int32_t>(osFamily);
+    return index >= 0 && index < 3 ? record.DriverFile[index] : none;
 }
+
+OsFamily recordFamily(const ReaderRecord& record) { return static_cast<OsFamily>(record.ReaderOsFamily); }
 
 // A record index outside the table (no reader found, or the secondary slot of a full table) names
 // no record: an empty one stands in.
@@ -58,12 +63,12 @@ bool checkInstallation(ProbeEnv& env) {
     const std::string systemDirectory = system.systemDirectory(kDirectoryBuffer);
 
     // On 64-bit Windows the drivers are looked for in the real system32, not in the 32-bit one.
-    const bool redirected = run.osFamily == 2 && system.isWow64Process();
+    const bool redirected = run.osFamily == OsFamily::Nt5OrLater && system.isWow64Process();
     const ReaderRecord& reader = recordAt(description, run.readerIndex);
-    if (reader.ReaderOsFamily == 1 && reader.ReaderType == 2) {
+    if (recordFamily(reader) == OsFamily::NtUpTo4 && reader.ReaderType == 2) {
         result = false;
     } else {
-        const std::string& name = driverFile(reader, reader.ReaderOsFamily);
+        const std::string& name = driverFile(reader, recordFamily(reader));
         if (!name.empty()) {
             if (redirected) system.enableWow64FsRedirection(false);
             if (!probeDriver(env, name)) result = false;
@@ -74,7 +79,7 @@ bool checkInstallation(ProbeEnv& env) {
         }
     }
 
-    if (reader.ReaderOsFamily == 0 && reader.ServerNameW9x.find("TKR_DRV") != std::string::npos) {
+    if (recordFamily(reader) == OsFamily::Windows9x && reader.ServerNameW9x.find("TKR_DRV") != std::string::npos) {
         if (!probeAndReport(env, systemDirectory + "\\tkr_drv.vxd", texts::kVirtualDriverInstalled)) result = false;
         if (!run.isWindows95 &&
             !probeAndReport(env, systemDirectory + "32\\drivers\\tkr_drv.sys", texts::kWdmDriverInstalled))
@@ -94,7 +99,7 @@ bool checkInstallation(ProbeEnv& env) {
         }
     }
 
-    if (run.zkaTestWanted && !run.isWindows95 && run.osFamily == 2) {
+    if (run.zkaTestWanted && !run.isWindows95 && run.osFamily == OsFamily::Nt5OrLater) {
         // An unset (or unreadably long) ZKA_SIG_HOME leaves the path starting with the backslash.
         std::string home;
         if (!system.environmentVariable("ZKA_SIG_HOME", kEnvironmentBuffer, home)) home.clear();

@@ -6,6 +6,7 @@ namespace probe {
 
 using tk::format;
 using tk::Language;
+using tk::MessagePair;
 using tk::Text;
 
 }  // namespace probe

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "CtApiTest.h"
+#include "CtApiCheck.h"
 #include "DescriptionLoader.h"
 #include "FirmwareCheck.h"
 #include "FirmwareHandOff.h"
@@ -11,8 +11,8 @@
 #include "ProtocolFile.h"
 #include "ReaderCheck.h"
 #include "SystemFilesCheck.h"
-#include "WindowsVersionStep.h"
-#include "ZkaTest.h"
+#include "WindowsVersionCheck.h"
+#include "ZkaCheck.h"
 
 namespace probe {
 
@@ -86,7 +86,7 @@ void ProbeSession::runTestSequence() {
                     protocol.addSeparator();
                     if (!testCtApi(e) && !state.description.ctApiLibraryName.empty()) passed = false;
                 }
-                if (run.osFamily == 2 && run.zkaTestWanted) {
+                if (run.osFamily == OsFamily::Nt5OrLater && run.zkaTestWanted) {
                     if (!run.zkaReady || !testZkaInterface(e, state.zkaLibraryPath)) failed = true;
                 }
             }
@@ -107,7 +107,8 @@ void ProbeSession::runTestSequence() {
     for (const std::string& line : protocol.lines()) widest = std::max(widest, view_.measureTextWidth(line));
     protocol.setHorizontalExtent(widest);
 
-    if (run.readerFound && state.interactiveMode && run.osFamily == 2 && checkFirmwareCompatibility(e)) {
+    if (run.readerFound && state.interactiveMode && run.osFamily == OsFamily::Nt5OrLater &&
+        checkFirmwareCompatibility(e)) {
         handOffToFirmwareUpdate(e);
         view_.closeWithOk();
     }

@@ -2,7 +2,7 @@
 
 #include "DescriptionChoice.h"
 #include "FirmwareHandOff.h"
-#include "WindowsVersionStep.h"
+#include "WindowsVersionCheck.h"
 #include "platform/TextCase.h"
 
 namespace probe {
@@ -30,7 +30,7 @@ StartupAction decideStartup(ProbeEnv& env, const std::string& arguments) {
 
     state.interactiveMode = false;
     state.run.osFamily = queryOsFamily(env.platform.system);
-    if (state.run.osFamily != 1 && checkFirmwareCompatibility(env)) return StartupAction::HandOff;
+    if (state.run.osFamily != OsFamily::NtUpTo4 && checkFirmwareCompatibility(env)) return StartupAction::HandOff;
     state.interactiveMode = true;
     return StartupAction::Interactive;
 }

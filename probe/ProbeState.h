@@ -25,13 +25,12 @@ struct ProbeState {
     std::string zkaLibraryPath;              // set by the installation check
     ZkaInterface zka;                        // the signature interface test's state
     std::vector<std::string> matchedReaders;  // MatchedReaders: at most 10 reader names
-    std::string messageEnglish;               // the message pair of the reader checks
-    std::string messageGerman;
+    MessagePair message;                      // the message of the reader checks
 
     const char* text(const Text& t) const { return t.in(language); }
     void add(const Text& t) { protocol.add(text(t)); }
     // Adds the current language's text of the message pair.
-    void addMessage() { protocol.add(language == Language::German ? messageGerman : messageEnglish); }
+    void addMessage() { protocol.add(message.in(language)); }
 };
 
 // The main window as a run sees it.

@@ -1,9 +1,9 @@
 #include "ReaderCheck.h"
 
 #include "ReaderCheckSupport.h"
-#include "ReaderCheckTexts.h"
-#include "probe/reader/PnpEnumeration.h"
-#include "probe/reader/VendorRequests.h"
+#include "ProbeTexts.h"
+#include "cardreader/PnpEnumeration.h"
+#include "cardreader/VendorRequests.h"
 
 namespace probe {
 namespace {
@@ -90,7 +90,7 @@ void composeDriverLine(ProbeState& state, const std::string& readerName, const D
 
 }  // namespace
 
-void checkReaderAndDriver(ProbeEnv& env, int osFamily) {
+void checkReaderAndDriver(ProbeEnv& env, OsFamily osFamily) {
     ProbeState& state = env.state;
     TestRun& run = state.run;
     const ReaderDescription& description = state.description;
@@ -98,9 +98,9 @@ void checkReaderAndDriver(ProbeEnv& env, int osFamily) {
     run.readerFound = false;
     run.secondaryReaderFound = false;
     run.readerIndex = -1;
-    clearMessage(state);
+    state.message.clear();
 
-    const bool plugAndPlay = osFamily == 0 && !run.isWindows95;
+    const bool plugAndPlay = osFamily == OsFamily::Windows9x && !run.isWindows95;
     DriverAnswers answers;
     cardreader::ServiceContext context(env.platform.smartCard);
     const ScardResult established = context.establish(platform::kScardScopeSystem);

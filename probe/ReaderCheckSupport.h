@@ -4,8 +4,8 @@
 #include <string>
 
 #include "ProbeState.h"
-#include "probe/reader/CardConnection.h"
-#include "probe/reader/ReaderList.h"
+#include "cardreader/CardConnection.h"
+#include "cardreader/ReaderList.h"
 
 namespace probe {
 
@@ -15,19 +15,8 @@ constexpr std::size_t kMaxMatchedReaders = 10;
 // Composes both texts of the message pair and adds the current language's one to the protocol.
 template <class... Args>
 void composeMessage(ProbeState& state, const Text& text, Args... args) {
-    if constexpr (sizeof...(Args) == 0) {
-        state.messageEnglish = text.english;
-        state.messageGerman = text.german;
-    } else {
-        state.messageEnglish = format(text.english, args...);
-        state.messageGerman = format(text.german, args...);
-    }
+    state.message.compose(text, args...);
     state.addMessage();
-}
-
-inline void clearMessage(ProbeState& state) {
-    state.messageEnglish.clear();
-    state.messageGerman.clear();
 }
 
 // ReaderName of record `index`; empty for an index outside the table.

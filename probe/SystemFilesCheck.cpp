@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "FileVersionProbe.h"
-#include "InstallationTexts.h"
+#include "ProbeTexts.h"
 
 namespace probe {
 namespace {

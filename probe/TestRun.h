@@ -1,10 +1,13 @@
 #pragma once
+#include "platform/SystemInfo.h"
 
 namespace probe {
 
+using platform::OsFamily;
+
 // The run state, set by the checks and read by the run's gates and verdict.
 struct TestRun {
-    int osFamily = 2;  // 0: Windows 9x family, 1: NT 4.0 or older, 2: Windows 2000 or later
+    OsFamily osFamily = OsFamily::Nt5OrLater;
     bool isWindows95 = false;
     bool zkaTestWanted = false;
     bool driverInstalled = false;

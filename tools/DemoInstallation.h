@@ -7,6 +7,9 @@
 #include <sstream>
 #include <string>
 
+#include "DescriptionChoice.h"
+#include "ProbeSession.h"
+#include "ProbeStartup.h"
 #include "platform/sim/SimMachine.h"
 #include "platform/sim/SimSmartCardScenario.h"
 
@@ -77,6 +80,22 @@ inline void layOutInstallation(platform::sim::SimMachine& m) {
 
     // The firmware update launcher finds the firmware fitting.
     m.processes.addProgram("C:\\USBDFU\\Romloader.exe", 0);
+}
+
+// TK560Probe's window opened on the machine and its first run, as the program does once start-up
+// lets the window open (the firmware check of start-up left out): the description chosen, then one
+// run. False, with nothing run, when no description file is found.
+inline bool openWindowAndRun(probe::ProbeSession& session, platform::Platform& ports) {
+    probe::ProbeState& state = session.state;
+    state.moduleDirectory = probe::programDirectory(ports.system);
+    const probe::DescriptionChoiceResult choice = probe::chooseDescription(ports, state.moduleDirectory);
+    if (!choice.proceed) return false;
+    state.run.zkaTestWanted = choice.zkaTestWanted;
+    state.primaryDescriptionPath = choice.primaryPath;
+    state.secondaryDescriptionPath = choice.secondaryPath;
+    state.interactiveMode = true;
+    session.initialise();
+    return true;
 }
 
 }  // namespace demo

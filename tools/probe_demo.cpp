@@ -9,9 +9,6 @@
 #include <string>
 
 #include "DemoInstallation.h"
-#include "DescriptionChoice.h"
-#include "ProbeSession.h"
-#include "ProbeStartup.h"
 
 namespace {
 
@@ -36,18 +33,11 @@ int main(int argc, char** argv) {
     ConsoleView view;
     probe::ProbeSession session(ports, view);
     probe::ProbeState& state = session.state;
-    state.moduleDirectory = probe::programDirectory(machine.system);
     state.language = probe::languageFromArguments(arguments);
-    const probe::DescriptionChoiceResult choice = probe::chooseDescription(ports, state.moduleDirectory);
-    if (!choice.proceed) {
+    if (!demo::openWindowAndRun(session, ports)) {
         std::cerr << "no description file\n";
         return 1;
     }
-    state.run.zkaTestWanted = choice.zkaTestWanted;
-    state.primaryDescriptionPath = choice.primaryPath;
-    state.secondaryDescriptionPath = choice.secondaryPath;
-    state.interactiveMode = true;
-    session.initialise();
 
     std::cout << "Main window (simulated Windows XP):\n\n";
     for (const std::string& line : state.protocol.lines()) std::cout << "  | " << line << "\n";

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include "../common/StandInScript.h"
-#include "RuntimeThreads.h"
 #include "platform/sim/CtApiFake.h"
 
 namespace {
@@ -20,15 +19,6 @@ auto answer(Call call) {
 }
 
 }  // namespace
-
-extern "C" {
-// Freed while the process goes on (a run loads and frees this library once per check): the C++
-// runtime's keys, lock and memory go with it.
-BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
-    if (reason == DLL_PROCESS_DETACH && !reserved) runtime_threads::releaseOnUnload();
-    return TRUE;
-}
-}  // extern "C"
 
 extern "C" {
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "../common/StandInScript.h"
-#include "RuntimeThreads.h"
 #include "platform/sim/ZkaFake.h"
 
 namespace {
@@ -22,15 +21,6 @@ std::int32_t answer(Call call) {
 }
 
 }  // namespace
-
-extern "C" {
-// Freed while the process goes on (a run loads and frees this library once per check): the C++
-// runtime's keys, lock and memory go with it.
-BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
-    if (reason == DLL_PROCESS_DETACH && !reserved) runtime_threads::releaseOnUnload();
-    return TRUE;
-}
-}  // extern "C"
 
 extern "C" {
 

@@ -16,9 +16,6 @@
 
 #include "BenchStats.h"
 #include "DemoInstallation.h"
-#include "DescriptionChoice.h"
-#include "ProbeSession.h"
-#include "ProbeStartup.h"
 
 namespace {
 
@@ -52,17 +49,10 @@ int main(int argc, char** argv) {
         probe::ProbeState& state = session.state;
 
         const double start = cpuMicroseconds();
-        state.moduleDirectory = probe::programDirectory(machine.system);
-        const probe::DescriptionChoiceResult choice = probe::chooseDescription(ports, state.moduleDirectory);
-        if (!choice.proceed) {
+        if (!demo::openWindowAndRun(session, ports)) {
             std::printf("failed no description file\n");
             return 1;
         }
-        state.run.zkaTestWanted = choice.zkaTestWanted;
-        state.primaryDescriptionPath = choice.primaryPath;
-        state.secondaryDescriptionPath = choice.secondaryPath;
-        state.interactiveMode = true;
-        session.initialise();
         const double took = cpuMicroseconds() - start;
 
         if (run > 0) cpu.push_back(took);  // the first run warms the caches

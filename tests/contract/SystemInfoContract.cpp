@@ -22,7 +22,7 @@ TEST(SystemInfoContract, VersionAndFolders) {
     auto& system = world->platform().system;
     platform::OsVersion version;
     ASSERT_TRUE(system.getVersion(version));
-    EXPECT_TRUE(version.platformId == 1 || version.platformId == 2);
+    EXPECT_TRUE(version.platformId == platform::kPlatformWindows || version.platformId == platform::kPlatformNt);
     const std::string windows = system.windowsDirectory(260);
     ASSERT_GE(windows.size(), 3u);
     EXPECT_EQ(":\\", windows.substr(1, 2));

@@ -6,6 +6,7 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
+. "$here/lib-gauge.sh"
 tk_e2e_begin || exit 1
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winscard=n"
 
@@ -18,31 +19,9 @@ reply() { printf '00 00 00 00 02 03 %s 00 00 00 00' "$1"; }
 # start_gauge NAME < SCENARIO: Romgauge in a fresh prefix, its window up in English.
 start_gauge() {
   tk_scenario "gauge-$1"
-  cp "$TK_DIST/Romgauge.exe" "$TK_STANDINS/winscard.dll" "$PROGDIR/"
-  cat >"$PROGDIR/reader.scenario"
-  export TK560_SCARD_SCENARIO='C:\TK560\reader.scenario'
-  export TK560_SCARD_LOG='C:\TK560\winscard.log'
-  tk_start "$PROGDIR" 'C:\TK560\Romgauge.exe'
-  tk_check "$1: window appears" tk_wintool wait-window "$ENGLISH_TITLE" 60000
-}
-
-# message TITLE FILE: the message area's text in UTF-8, as wintool prints it (the text, then a line end).
-message() { tk_wintool text "$1" 1000 | iconv -f CP1252 -t UTF-8 >"$2"; }
-
-# expect_message WHAT TITLE TEXT: TEXT is a printf format (\n for the line breaks).
-expect_message() {
-  # shellcheck disable=SC2059
-  printf "$3\n" >"$SCENARIO_DIR/expected-message.txt"
-  message "$2" "$SCENARIO_DIR/message.txt"
-  tk_check "$1" tk_same_file "$SCENARIO_DIR/expected-message.txt" "$SCENARIO_DIR/message.txt"
-}
-
-# stop_gauge NAME TITLE: closes the window; the simulator's calls end up in $SCENARIO_DIR/calls.txt.
-stop_gauge() {
-  tk_wintool close "$2" >/dev/null
-  tk_check "$1: program ends" tk_wait_exit 20
-  tr -d '\r' <"$PROGDIR/winscard.log" >"$SCENARIO_DIR/calls.txt" 2>/dev/null || : >"$SCENARIO_DIR/calls.txt"
-  tk_end_scenario
+  cp "$TK_DIST/Romgauge.exe" "$PROGDIR/"
+  tk_reader_service
+  gauge_launch "$1" "$ENGLISH_TITLE"
 }
 
 # ---- one USB reader with the required firmware, then the language button
@@ -50,15 +29,15 @@ start_gauge healthy <<SCENARIO
 reader $USB 0
   reply 0x312004 $(reply "05 10")
 SCENARIO
-expect_message "healthy: required firmware" "$ENGLISH_TITLE" '\nThe TK560-USB reader has the required firmware V5.10.\n'
+gauge_expect_message "healthy: required firmware" "$ENGLISH_TITLE" '\nThe TK560-USB reader has the required firmware V5.10.\n'
 tk_screenshot gauge-english >/dev/null
 tk_wintool click "$ENGLISH_TITLE" 1001 >/dev/null
 tk_check "healthy: German title after the language button" tk_wintool wait-window "$GERMAN_TITLE" 20000
 tk_check "healthy: the button names English" \
   test "$(tk_wintool text "$GERMAN_TITLE" 1001 | iconv -f CP1252 -t UTF-8)" = "&English"
-expect_message "healthy: German text" "$GERMAN_TITLE" '\nDer TK560-USB Leser hat die erforderliche Firmwareversion V5.10.\n'
+gauge_expect_message "healthy: German text" "$GERMAN_TITLE" '\nDer TK560-USB Leser hat die erforderliche Firmwareversion V5.10.\n'
 tk_screenshot gauge-german >/dev/null
-stop_gauge healthy "$GERMAN_TITLE"
+gauge_stop healthy "$GERMAN_TITLE"
 cat >"$SCENARIO_DIR/expected-check.txt" <<CALLS
 SCardEstablishContext(0) -> 0x0
 SCardListReadersA(null) -> 0x0
@@ -91,22 +70,22 @@ reader $TK160 0
 reader $USB 0
   reply 0x312004 $(reply "05 11")
 SCENARIO
-expect_message "two kinds: USB text first, both firmware versions" "$ENGLISH_TITLE" \
+gauge_expect_message "two kinds: USB text first, both firmware versions" "$ENGLISH_TITLE" \
   '\nThe TK560-USB reader has the firmware V5.11.\nThe required firmware is V5.10!\n\nThe TK560-Serial reader has the required firmware V5.10.\n'
-stop_gauge two-kinds "$ENGLISH_TITLE"
+gauge_stop two-kinds "$ENGLISH_TITLE"
 tk_check "two kinds: the other serial name is tried and is unknown" \
   grep -qxF "SCardConnectA(Kavrin Inc. TKx60 Serial Smart Card Reader 0,3,0) -> 0x80100009" "$SCENARIO_DIR/calls.txt"
 
 # ---- the service runs but knows no reader
 start_gauge no-reader </dev/null
-expect_message "no reader" "$ENGLISH_TITLE" '\n\n\nNo TK560 reader found!'
-stop_gauge no-reader "$ENGLISH_TITLE"
+gauge_expect_message "no reader" "$ENGLISH_TITLE" '\n\n\nNo TK560 reader found!'
+gauge_stop no-reader "$ENGLISH_TITLE"
 
 # ---- the resource manager is not running
 start_gauge no-service <<'SCENARIO'
 context 0x8010001D
 SCENARIO
-expect_message "no service" "$ENGLISH_TITLE" '\n\n\nThe Smart card resource manager is not running.'
-stop_gauge no-service "$ENGLISH_TITLE"
+gauge_expect_message "no service" "$ENGLISH_TITLE" '\n\n\nThe Smart card resource manager is not running.'
+gauge_stop no-service "$ENGLISH_TITLE"
 
 tk_e2e_result

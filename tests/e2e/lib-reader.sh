@@ -8,7 +8,7 @@ VERSION_REPLY="00 00 00 00 02 03 05 10 00 00 00 00"
 # CT-API library and no ZKA test, so the run ends after the firmware check.
 lay_out_installation() {
   tk_windows_xp
-  sed 's/$/\r/' >"$PROGDIR/Inst560.ini" <<'INI'
+  tk_crlf >"$PROGDIR/Inst560.ini" <<'INI'
 [ReaderProperties]
 ReaderEntriesCount=1
 ReaderType=1
@@ -25,9 +25,6 @@ HardwareID=USB\VID_2F1A&PID_C560
 INI
   mkdir -p "$SYSTEM32/drivers"
   cp "$TK_STANDINS/versioned-files/v4-30-0-17.dll" "$SYSTEM32/drivers/tkr_drv.sys"
-  cp "$TK_STANDINS/winscard.dll" "$PROGDIR/"
-  export TK560_SCARD_SCENARIO='C:\TK560\reader.scenario'
-  export TK560_SCARD_LOG='C:\TK560\winscard.log'
 }
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winscard=n"
 
@@ -36,7 +33,7 @@ export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winscard=n"
 run_scenario() {
   tk_scenario "reader-$1"
   lay_out_installation
-  cat >"$PROGDIR/reader.scenario"
+  tk_reader_service
   tk_start "$PROGDIR" 'C:\TK560\TK560Probe.exe'
   tk_check "$1: main window appears" tk_wintool wait-window "$TITLE" 60000
   tk_check "$1: log written" tk_wait_file "$PROGDIR/SetupProbe.log" 20

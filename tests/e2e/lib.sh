@@ -72,6 +72,9 @@ tk_scenario() {
   echo "--- scenario $TK_SCENARIO ($TK_WINE_TIER)"
 }
 
+# tk_crlf < TEXT: the lines with Windows line ends (CR LF), as the setup writes its files.
+tk_crlf() { sed 's/$/\r/'; }
+
 # tk_reg KEY NAME TYPE DATA: sets a registry value in the scenario's prefix.
 tk_reg() { tk_wine reg add "$1" /v "$2" /t "$3" /d "$4" /f >/dev/null 2>&1; }
 
@@ -105,6 +108,15 @@ tk_demo_installation() {
     # shellcheck disable=SC1090
     [ -f "$piece" ] && . "$piece"
   done
+}
+
+# tk_reader_service < SCENARIO: the reader simulator beside the program, reading SCENARIO
+# (stand-ins/winscard/README.md) and writing the calls made to $PROGDIR/winscard.log.
+tk_reader_service() {
+  cp "$TK_STANDINS/winscard.dll" "$PROGDIR/"
+  cat >"$PROGDIR/reader.scenario"
+  export TK560_SCARD_SCENARIO='C:\TK560\reader.scenario'
+  export TK560_SCARD_LOG='C:\TK560\winscard.log'
 }
 
 # tk_start DIR PROGRAM ARGS...: starts a Windows program in DIR (a Unix path) in the background; TK_PID.

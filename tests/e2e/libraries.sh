@@ -15,7 +15,7 @@ tk_e2e_begin || exit 1
 title="Installation check tool"
 
 
-script() { sed 's/$/\r/' >"$1"; }  # a stand-in script with Windows line ends, from stdin
+script() { tk_crlf >"$1"; }  # a stand-in script with Windows line ends, from stdin
 repeat() { printf "%${2}s" '' | tr ' ' "$1"; }
 has_line() { grep -qaxF "$1"$'\r' "$2"; }
 

@@ -21,11 +21,12 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
+. "$here/lib-probe.sh"
+. "$here/lib-gauge.sh"
 tk_e2e_begin || exit 1
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winscard=n"
 unset ZKA_SIG_HOME
 
-VERSIONED="$TK_STANDINS/versioned-files"
 TITLE="Installation check tool"
 TITLE_DE="Installationcheck-Programm"
 GAUGE_TITLE="Checks the firmware version of the TK560 readers"
@@ -38,7 +39,7 @@ READER_LIST='HKEY_LOCAL_MACHINE\SOFTWARE\SmartCardReader Installation\Installati
 # machine_registry < LINES: a .reg file's lines (without its header) imported into the scenario's
 # prefix. The wineserver stays up until the scenario ends, and with it the dynamic registry.
 machine_registry() {
-  { printf 'REGEDIT4\r\n\r\n'; sed 's/$/\r/'; } >"$DRIVE_C/machine.reg"
+  { printf 'REGEDIT4\r\n\r\n'; tk_crlf; } >"$DRIVE_C/machine.reg"
   wineserver -p
   tk_wine regedit /s 'C:\machine.reg' >/dev/null 2>&1
 }
@@ -47,15 +48,10 @@ machine_registry() {
 # regedit and wintool run as the prefix's default version).
 emulated() { printf '[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\%s]\n"Version"="%s"\n\n' "$1" "$2"; }
 
-place() {  # VERSION PATH: a file with that file version
-  mkdir -p "$(dirname "$2")"
-  cp "$VERSIONED/v${1//./-}.dll" "$2"
-}
-
 # The reader's description: one USB reader whose 9x record names the reader server's driver.
 description() {  # FILE
   mkdir -p "$(dirname "$1")"
-  sed 's/$/\r/' >"$1" <<'INI'
+  tk_crlf >"$1" <<'INI'
 [ReaderProperties]
 ReaderEntriesCount=1
 ReaderType=1
@@ -78,36 +74,14 @@ INI
 # the 9x record's driver in the Windows directory's "system" folder, the reader server's virtual driver
 # in the system directory and its WDM driver in the system directory followed by "32\drivers".
 nine_x_drivers() {
-  place 4.30.0.17 "$DRIVE_C/windows/system/tkr_drv.vxd"
-  place 1.0.0.3 "$SYSTEM32/tkr_drv.vxd"
-  place 2.5.10.3 "$DRIVE_C/windows/system3232/drivers/tkr_drv.sys"
+  probe_place 4.30.0.17 "$DRIVE_C/windows/system/tkr_drv.vxd"
+  probe_place 1.0.0.3 "$SYSTEM32/tkr_drv.vxd"
+  probe_place 2.5.10.3 "$DRIVE_C/windows/system3232/drivers/tkr_drv.sys"
 }
 
-# reader_service < SCENARIO: the reader simulator beside the program (stand-ins/winscard/README.md).
-reader_service() {
-  cp "$TK_STANDINS/winscard.dll" "$PROGDIR/"
-  cat >"$PROGDIR/reader.scenario"
-  export TK560_SCARD_SCENARIO='C:\TK560\reader.scenario'
-  export TK560_SCARD_LOG='C:\TK560\winscard.log'
-}
 HEALTHY_READER='reader Kavrin TK560 USB 0
   reply 0x312004 00 00 00 00 02 03 05 10 00 00 00 00
   reply 0x3136B0 01 00 00 00 00'
-
-# run_probe TITLE ARGS...: one run of TK560Probe; the stored block without its date in log.txt.
-run_probe() {
-  local title=$1; shift
-  tk_start "$PROGDIR" 'C:\TK560\TK560Probe.exe' "$@"
-  tk_check "$TK_SCENARIO: main window appears" tk_wintool wait-window "$title" 60000
-  tk_check "$TK_SCENARIO: SetupProbe.log written" tk_wait_file "$PROGDIR/SetupProbe.log" 20
-  tk_log_without_dates "$PROGDIR/SetupProbe.log" >"$SCENARIO_DIR/log.txt"
-}
-
-close_probe() {  # TITLE
-  tk_wintool close "$1" >/dev/null
-  tk_check "$TK_SCENARIO: program ends with its window" tk_wait_exit 20
-  tk_end_scenario
-}
 
 # expect_block WHAT LINE...: the stored block must be exactly these lines (UTF-8 here, Windows-1252
 # in the file).
@@ -128,7 +102,7 @@ tk_scenario versions-probe-win95
 description "$PROGDIR/Inst560.ini"
 nine_x_drivers
 rm "$DRIVE_C/windows/system3232/drivers/tkr_drv.sys"
-reader_service </dev/null
+tk_reader_service </dev/null
 machine_registry <<REG
 $(emulated TK560Probe.exe win95)
 [$NINE_X]
@@ -139,7 +113,7 @@ $(emulated TK560Probe.exe win95)
 [HKEY_DYN_DATA\Config Manager\Enum\C29A0001]
 "HardWareKey"="$USB_ID\\\\5&2B3"
 REG
-run_probe "$TITLE"
+probe_run "$TITLE"
 expect_block "version lines, the virtual driver only, no Plug-and-Play walk" \
   "Microsoft Windows 95" "Version  B 4.00 ( Build 950 )" " " \
   "Installation check:" \
@@ -148,7 +122,7 @@ expect_block "version lines, the virtual driver only, no Plug-and-Play walk" \
   "Driver check:" "    The Kavrin TK560 USB reader is not connected!" " " \
   "Result:" "    Some tests are failed!"
 tk_screenshot main-window >/dev/null
-close_probe "$TITLE"
+probe_close "$TITLE"
 
 # ---- Windows 98: the sub-version with its blanks; all three 9x drivers; a reader that Plug and Play
 #      knows (its ID in other letter case, after another device) while the resource manager has no
@@ -157,7 +131,7 @@ close_probe "$TITLE"
 tk_scenario versions-probe-win98
 description "$PROGDIR/Inst560.ini"
 nine_x_drivers
-reader_service </dev/null
+tk_reader_service </dev/null
 machine_registry <<REG
 $(emulated TK560Probe.exe win98)
 [$NINE_X]
@@ -171,7 +145,7 @@ $(emulated TK560Probe.exe win98)
 [HKEY_DYN_DATA\Config Manager\Enum\C29A0001]
 "HardWareKey"="usb\\\\vid_2f1a&pid_c560\\\\5&2B3"
 REG
-run_probe "$TITLE"
+probe_run "$TITLE"
 expect_block "version lines, the three 9x drivers, the reboot request" \
   "Microsoft Windows 98" "Version  A  4.10 ( Build 2222 )" " " \
   "Installation check:" \
@@ -183,14 +157,14 @@ expect_block "version lines, the three 9x drivers, the reboot request" \
   "    Please reboot the PC!!!" " " \
   "Result:" "    Some tests are failed!"
 tk_screenshot main-window >/dev/null
-close_probe "$TITLE"
+probe_close "$TITLE"
 
 # ---- Windows ME, in German: a sub-version of one blank; the reader is listed and Plug and Play knows
 #      it too, so the run goes on to the firmware check and passes.
 tk_scenario versions-probe-winme
 description "$PROGDIR/Inst560.ini"
 nine_x_drivers
-reader_service <<<"$HEALTHY_READER"
+tk_reader_service <<<"$HEALTHY_READER"
 machine_registry <<REG
 $(emulated TK560Probe.exe winme)
 [$NINE_X]
@@ -201,7 +175,7 @@ $(emulated TK560Probe.exe winme)
 [HKEY_DYN_DATA\Config Manager\Enum\C29A0001]
 "HardWareKey"="$USB_ID\\\\5&2B3"
 REG
-run_probe "$TITLE_DE" -d
+probe_run "$TITLE_DE" -d
 expect_block "version lines, 9x drivers and a reader that both know, in German" \
   "Microsoft Windows ME" "Version   4.90 ( Build 3000 )" " " \
   "Check der Installation:" \
@@ -212,14 +186,14 @@ expect_block "version lines, 9x drivers and a reader that both know, in German" 
   "Check der Firmware:" "    Der Kavrin TK560 USB Leser hat die Firmwareversion V5.10." \
   "    Der Kavrin TK560 USB Leser hat die VTC9 Chip Rev C." " " \
   "Ergebnis:" "    Der Installationstest war erfolgreich."
-close_probe "$TITLE_DE"
+probe_close "$TITLE_DE"
 
 # ---- Windows NT 4 without a product name: named for it; the NT driver; the ZKA test that the
 #      registry list asks for does not apply, so the missing library fails nothing.
 tk_scenario versions-probe-nt40
 description "$DRIVE_C/Setup/inst360.ini"
-place 5.1.2600.0 "$SYSTEM32/drivers/tkr_nt.sys"
-reader_service <<<"$HEALTHY_READER"
+probe_place 5.1.2600.0 "$SYSTEM32/drivers/tkr_nt.sys"
+tk_reader_service <<<"$HEALTHY_READER"
 machine_registry <<REG
 $(emulated TK560Probe.exe nt40)
 [$NT]
@@ -232,7 +206,7 @@ $(emulated TK560Probe.exe nt40)
 "Reader"="C:\\\\Setup\\\\inst360.ini"
 "TestZKA"=dword:00000001
 REG
-run_probe "$TITLE"
+probe_run "$TITLE"
 expect_block "product name fallback, the NT driver, no ZKA test" \
   "Microsoft Windows NT" "Version 4.0 Service Pack 6 ( Build 1381 )" " " \
   "Installation check:" "    Device driver tkr_nt.sys Version 5.1.2600.0. is installed." " " \
@@ -240,14 +214,14 @@ expect_block "product name fallback, the NT driver, no ZKA test" \
   "Firmware Check:" "    The Kavrin TK560 USB reader has the firmware V5.10." \
   "    The Kavrin TK560 USB reader has the VTC9 Chip Rev C." " " \
   "Result:" "    The installation test is completed successfully."
-close_probe "$TITLE"
+probe_close "$TITLE"
 
 # ---- Windows 2000 without a service pack: two blanks in the version line; the ZKA test applies and
 #      its library is missing, so the run fails without a ZKA section.
 tk_scenario versions-probe-win2k
 description "$DRIVE_C/Setup/inst360.ini"
-place 4.30.0.17 "$SYSTEM32/drivers/tkr_drv.sys"
-reader_service <<<"$HEALTHY_READER"
+probe_place 4.30.0.17 "$SYSTEM32/drivers/tkr_drv.sys"
+tk_reader_service <<<"$HEALTHY_READER"
 machine_registry <<REG
 $(emulated TK560Probe.exe win2k)
 [$NT]
@@ -260,7 +234,7 @@ $(emulated TK560Probe.exe win2k)
 "Reader"="C:\\\\Setup\\\\inst360.ini"
 "TestZKA"=dword:00000001
 REG
-run_probe "$TITLE"
+probe_run "$TITLE"
 expect_block "version line without service pack, the missing ZKA library fails the run" \
   "Microsoft Windows 2000" "Version 5.0  ( Build 2195 )" " " \
   "Installation check:" "    Device driver tkr_drv.sys Version 4.30.0.17. is installed." \
@@ -269,12 +243,12 @@ expect_block "version line without service pack, the missing ZKA library fails t
   "Firmware Check:" "    The Kavrin TK560 USB reader has the firmware V5.10." \
   "    The Kavrin TK560 USB reader has the VTC9 Chip Rev C." " " \
   "Result:" "    Some tests are failed!"
-close_probe "$TITLE"
+probe_close "$TITLE"
 
 # ---- Windows 2000 without a product name: after NT 4 that is an error, and the version step stops.
 tk_scenario versions-probe-win2k-unnamed
 description "$PROGDIR/Inst560.ini"
-reader_service </dev/null
+tk_reader_service </dev/null
 machine_registry <<REG
 $(emulated TK560Probe.exe win2k)
 [$NT]
@@ -282,11 +256,11 @@ $(emulated TK560Probe.exe win2k)
 "CurrentVersion"="5.0"
 "CurrentBuildNumber"="2195"
 REG
-run_probe "$TITLE"
+probe_run "$TITLE"
 tk_check "$TK_SCENARIO: the error line and no version line" \
   test "$(sed -n '5,6p' "$SCENARIO_DIR/log.txt" | tr -d '\r')" = "ERROR during read of Windows version!
  "
-close_probe "$TITLE"
+probe_close "$TITLE"
 
 # ---- Romgauge
 
@@ -296,25 +270,9 @@ GAUGE_READERS=
 start_gauge() {
   tk_scenario "versions-gauge-$1"
   cp "$TK_DIST/Romgauge.exe" "$PROGDIR/"
-  reader_service <<<"$GAUGE_READERS"
+  tk_reader_service <<<"$GAUGE_READERS"
   { emulated Romgauge.exe "$2"; cat; } | machine_registry
-  tk_start "$PROGDIR" 'C:\TK560\Romgauge.exe'
-  tk_check "$TK_SCENARIO: window appears" tk_wintool wait-window "$GAUGE_TITLE" 60000
-}
-
-# expect_message WHAT TITLE TEXT: the message area holds TEXT (a printf format, \n for line breaks).
-expect_message() {
-  # shellcheck disable=SC2059
-  printf "$3\n" >"$SCENARIO_DIR/expected-message.txt"
-  tk_wintool text "$2" 1000 | iconv -f CP1252 -t UTF-8 >"$SCENARIO_DIR/message.txt"
-  tk_check "$TK_SCENARIO: $1" tk_same_file "$SCENARIO_DIR/expected-message.txt" "$SCENARIO_DIR/message.txt"
-}
-
-stop_gauge() {  # TITLE: the simulator's calls end up in calls.txt
-  tk_wintool close "$1" >/dev/null
-  tk_check "$TK_SCENARIO: program ends" tk_wait_exit 20
-  tr -d '\r' <"$PROGDIR/winscard.log" >"$SCENARIO_DIR/calls.txt" 2>/dev/null || : >"$SCENARIO_DIR/calls.txt"
-  tk_end_scenario
+  gauge_launch "$TK_SCENARIO" "$GAUGE_TITLE"
 }
 
 # Windows 98: the resource manager lists nothing, Plug and Play knows a reader of each kind: the reboot
@@ -326,14 +284,14 @@ start_gauge win98 win98 <<REG
 [HKEY_DYN_DATA\Config Manager\Enum\C29A0001]
 "HardWareKey"="$USB_ID\\\\5&2B3"
 REG
-expect_message "reboot report for both kinds" "$GAUGE_TITLE" \
+gauge_expect_message "$TK_SCENARIO: reboot report for both kinds" "$GAUGE_TITLE" \
   '\nThe TK560-Serial and TK560-USB readers are connected but not available for use with the Smart card resource manager.\nPlease reboot the PC!!!'
 tk_screenshot gauge >/dev/null
 tk_wintool click "$GAUGE_TITLE" 1001 >/dev/null
 tk_check "$TK_SCENARIO: German title after the language button" tk_wintool wait-window "$GAUGE_TITLE_DE" 20000
-expect_message "German reboot report" "$GAUGE_TITLE_DE" \
+gauge_expect_message "$TK_SCENARIO: German reboot report" "$GAUGE_TITLE_DE" \
   '\nDer TK560-Serial und TK560-USB Leser sind angeschlossen, aber wurde nicht vom Smart Card Resource Manager erkannt.\nBitte rebooten Sie den PC!!!'
-stop_gauge "$GAUGE_TITLE_DE"
+gauge_stop "$TK_SCENARIO" "$GAUGE_TITLE_DE"
 tk_check "$TK_SCENARIO: two checks, no reader asked" \
   test "$(grep -c '^SCardEstablishContext' "$SCENARIO_DIR/calls.txt"):$(grep -c '^SCardConnectA' "$SCENARIO_DIR/calls.txt")" = 2:0
 
@@ -348,8 +306,8 @@ start_gauge winme winme <<REG
 [HKEY_DYN_DATA\Config Manager\Enum\C29A0001]
 "HardWareKey"="$USB_ID\\\\5&2B3"
 REG
-expect_message "a listed reader is no reboot case" "$GAUGE_TITLE" '\nThe TK560-USB reader has the required firmware V5.10.\n'
-stop_gauge "$GAUGE_TITLE"
+gauge_expect_message "$TK_SCENARIO: a listed reader is no reboot case" "$GAUGE_TITLE" '\nThe TK560-USB reader has the required firmware V5.10.\n'
+gauge_stop "$TK_SCENARIO" "$GAUGE_TITLE"
 tk_check "$TK_SCENARIO: the serial readers that Plug and Play shows are asked for" \
   grep -qxF "SCardConnectA(Kavrin Inc. TK160 Serial Smart Card Reader 0,3,0) -> 0x80100009" "$SCENARIO_DIR/calls.txt"
 
@@ -359,7 +317,7 @@ start_gauge win95 win95 <<REG
 [HKEY_DYN_DATA\Config Manager\Enum\C29A0001]
 "HardWareKey"="$USB_ID\\\\5&2B3"
 REG
-expect_message "no walk on Windows 95" "$GAUGE_TITLE" '\n\n\nNo TK560 reader found!'
-stop_gauge "$GAUGE_TITLE"
+gauge_expect_message "$TK_SCENARIO: no walk on Windows 95" "$GAUGE_TITLE" '\n\n\nNo TK560 reader found!'
+gauge_stop "$TK_SCENARIO" "$GAUGE_TITLE"
 
 tk_e2e_result

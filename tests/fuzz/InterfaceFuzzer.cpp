@@ -1,9 +1,9 @@
 // libFuzzer target: the CT-API and ZKA libraries' answers (version texts, results, response and error
 // lengths and bytes) as the interface tests read them. TK_FUZZ_ZKA picks the ZKA test.
-#include "CtApiTest.h"
+#include "CtApiCheck.h"
 #include "FuzzMachine.h"
 #include "FuzzServices.h"
-#include "ZkaTest.h"
+#include "ZkaCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);

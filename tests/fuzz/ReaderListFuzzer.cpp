@@ -1,7 +1,7 @@
 // libFuzzer target: the reader list as the smart-card service hands it out (length query, read,
 // re-listing when the list grows), and the list's splitting on its own.
 #include "FuzzServices.h"
-#include "probe/reader/ReaderList.h"
+#include "cardreader/ReaderList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);

@@ -30,13 +30,13 @@ const probe::ReaderDescription& description() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
-    const int osFamily = in.ConsumeIntegralInRange<int>(0, 2);
+    const auto osFamily = static_cast<probe::OsFamily>(in.ConsumeIntegralInRange<int>(0, 2));
     fuzz::FuzzSmartCard card(in);
     if (in.ConsumeBool()) {
         auto& m = fuzz::machine();
         gauge::GaugeState state;
         gauge::runGaugeCheck(gauge::GaugePorts{card, m.registry, m.system}, state);
-        if (state.text.english.size() > 4096 || state.text.german.size() > 4096) __builtin_trap();
+        if (state.text.messageEnglish.size() > 4096 || state.text.messageGerman.size() > 4096) __builtin_trap();
         return 0;
     }
     auto& m = fuzz::machine();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CtApiTest.h"
+#include "CtApiCheck.h"
 #include "InterfaceFixture.h"
 
 namespace probe {

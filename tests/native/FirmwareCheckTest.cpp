@@ -23,7 +23,7 @@ struct FirmwareFixture : testing::ReaderFixture {
     }
     bool check() {
         auto e = env();
-        return checkFirmware(e, 2);
+        return checkFirmware(e, OsFamily::Nt5OrLater);
     }
 };
 
@@ -34,7 +34,7 @@ TEST_F(FirmwareCheck, ShowsFirmwareAndChipRevisionAndLeavesTheCard) {
     EXPECT_TRUE(check());
     EXPECT_THAT(lines(), ElementsAre("Firmware Check:", "    The TK560 USB reader has the firmware V5.10.",
                                      "    The TK560 USB reader has the VTC9 Chip Rev C."));
-    EXPECT_EQ("    Der TK560 USB Leser hat die VTC9 Chip Rev C.", session.state.messageGerman);
+    EXPECT_EQ("    Der TK560 USB Leser hat die VTC9 Chip Rev C.", session.state.message.messageGerman);
     EXPECT_THAT(session.state.matchedReaders, ElementsAre("Kavrin TK560 USB 0"));
     EXPECT_THAT(service().calls,
                 ElementsAre("SCardEstablishContext(2)", "SCardListReadersA(null)", "SCardListReadersA(20)",
@@ -140,7 +140,7 @@ TEST_F(FirmwareCheck, ARequestThatFailsAfterTheDriverCheckEndsWithCouldNotBeRead
     r.nextReplies[cardreader::kVersionRequestCode].push_back(r.replies[cardreader::kVersionRequestCode]);
     r.replies[cardreader::kVersionRequestCode].result = 0x1F;
     auto e = env();
-    checkReaderAndDriver(e, 2);
+    checkReaderAndDriver(e, OsFamily::Nt5OrLater);
     ASSERT_TRUE(run().readerFound);
     EXPECT_FALSE(check());
     EXPECT_THAT(lines(), ElementsAre("Driver check:", "    The TK560 USB driver V2.03 is started.", "Firmware Check:",

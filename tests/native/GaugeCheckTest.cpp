@@ -49,8 +49,8 @@ TEST(GaugeFirmware, OnlyTheExactRequiredVersionPasses) {
         GaugeFixture f;
         f.addReader(kUsb + " 0", c.major, c.minor);
         f.run();
-        EXPECT_EQ(c.english, f.state.text.english) << int(c.major) << "." << int(c.minor);
-        EXPECT_EQ(c.german, f.state.text.german) << int(c.major) << "." << int(c.minor);
+        EXPECT_EQ(c.english, f.state.text.messageEnglish) << int(c.major) << "." << int(c.minor);
+        EXPECT_EQ(c.german, f.state.text.messageGerman) << int(c.major) << "." << int(c.minor);
     }
 }
 
@@ -76,10 +76,10 @@ TEST(GaugeCheck, UsbAndSerialReaderCallByCallWithTheUsbTextFirst) {
                             "SCardConnectA(" + kTk160 + " 0,3,0)", "SCardCancel",
                             "SCardReleaseContext"));
     EXPECT_EQ(kUsbRequired + "\nThe TK560-Serial reader has the firmware V5.09.\nThe required firmware is V5.10!\n",
-              f.state.text.english);
+              f.state.text.messageEnglish);
     EXPECT_EQ("\nDer TK560-USB Leser hat die erforderliche Firmwareversion V5.10.\n"
               "\nDer TK560-Serial Leser hat die Firmwareversion V5.09.\nDie erforderliche Firmwareversion ist V5.10!\n",
-              f.state.text.german);
+              f.state.text.messageGerman);
     EXPECT_TRUE(f.state.usbReaderSeen);
     EXPECT_TRUE(f.state.serialReaderSeen);
     EXPECT_EQ(0, f.machine.smartCard.invalidHandleCalls);
@@ -114,7 +114,7 @@ TEST(GaugeCheck, DetectionDecidesWhichReadersAreAsked) {
         for (const Listed& listed : c.listed) f.addReader(listed.name).connectResults[2] = listed.sharedConnect;
         f.run();
         EXPECT_THAT(f.directConnects(), ElementsAreArray(c.asked)) << c.what;
-        EXPECT_EQ(c.english, f.state.text.english) << c.what;
+        EXPECT_EQ(c.english, f.state.text.messageEnglish) << c.what;
         EXPECT_EQ(c.asked.empty() ? 1 : 2, f.contextsEstablished()) << c.what;
     }
 }
@@ -144,8 +144,8 @@ TEST(GaugeCheck, NothingReadGivesNoReaderOrUnreadable) {
         usb.replies[cardreader::kVersionRequestCode].result = c.usbRequest;
         if (c.serial) f.addReader(kSerial + " 0").replies[cardreader::kVersionRequestCode].result = kNotTransacted;
         f.run();
-        EXPECT_EQ(c.english, f.state.text.english) << c.what;
-        EXPECT_EQ(c.german, f.state.text.german) << c.what;
+        EXPECT_EQ(c.english, f.state.text.messageEnglish) << c.what;
+        EXPECT_EQ(c.german, f.state.text.messageGerman) << c.what;
     }
 
     // A reader that answers keeps its text; the one that fails adds nothing.
@@ -153,7 +153,7 @@ TEST(GaugeCheck, NothingReadGivesNoReaderOrUnreadable) {
     f.addReader(kUsb + " 0").replies[cardreader::kVersionRequestCode].result = kNotTransacted;
     f.addReader(kSerial + " 0");
     f.run();
-    EXPECT_EQ(kSerialRequired, f.state.text.english);
+    EXPECT_EQ(kSerialRequired, f.state.text.messageEnglish);
 }
 
 // A short reply leaves the rest of the buffer as it was: never another reader's version.
@@ -164,7 +164,7 @@ TEST(GaugeCheck, ShortReplyDoesNotShowTheEarlierReadersVersion) {
     f.run();
     EXPECT_EQ("\nThe TK560-USB reader has the firmware V5.11.\nThe required firmware is V5.10!\n"
               "\nThe TK560-Serial reader has the firmware V0.00.\nThe required firmware is V5.10!\n",
-              f.state.text.english);
+              f.state.text.messageEnglish);
 }
 
 TEST(GaugeCheck, ServiceFailuresBecomeTheirTexts) {
@@ -204,8 +204,8 @@ TEST(GaugeCheck, ServiceFailuresBecomeTheirTexts) {
         }
         f.run();
         const std::string label = std::to_string(c.where) + " " + c.english;
-        EXPECT_EQ(c.english, f.state.text.english) << label;
-        EXPECT_EQ(c.german, f.state.text.german) << label;
+        EXPECT_EQ(c.english, f.state.text.messageEnglish) << label;
+        EXPECT_EQ(c.german, f.state.text.messageGerman) << label;
         EXPECT_EQ(1, f.contextsEstablished()) << label;
         // A failed listing releases its context without cancelling it, and connects to nothing.
         const auto& calls = service.calls;
@@ -244,7 +244,7 @@ TEST(GaugeCheck, FirmwareStepContextFailureBecomesItsText) {
         service.addReader(kUsb + " 0").replies[cardreader::kVersionRequestCode] = {0, versionReply(5, 0x10), {}};
         GaugeState& state = f.state;
         runGaugeCheck(GaugePorts{service, f.machine.registry, f.machine.system}, state);
-        EXPECT_EQ(english, state.text.english);
+        EXPECT_EQ(english, state.text.messageEnglish);
         EXPECT_EQ(2, std::count_if(service.calls.begin(), service.calls.end(),
                                    [](const std::string& call) { return call.rfind("SCardEstablish", 0) == 0; }));
         EXPECT_EQ(0, service.invalidHandleCalls);
@@ -300,7 +300,7 @@ TEST(GaugeRegistry, PlugAndPlayFindingsOnWindows98AndMe) {
                 f.machine.registry.setString(platform::RegRoot::DynData, device, "HardWareKey", c.hardwareKeys[i]);
         }
         f.run();
-        EXPECT_EQ(c.english, f.state.text.english) << c.what;
+        EXPECT_EQ(c.english, f.state.text.messageEnglish) << c.what;
         // A report leaves no reader to ask.
         if (c.english != kUsbRequired) {
             EXPECT_THAT(f.directConnects(), IsEmpty()) << c.what;
@@ -308,7 +308,7 @@ TEST(GaugeRegistry, PlugAndPlayFindingsOnWindows98AndMe) {
         if (c.english == usbReport) {
             EXPECT_EQ("\nDer TK560-USB Leser ist angeschlossen, aber wurde nicht vom Smart Card Resource Manager "
                       "erkannt.\nBitte rebooten Sie den PC!!!",
-                      f.state.text.german)
+                      f.state.text.messageGerman)
                 << c.what;
             EXPECT_FALSE(f.state.usbReaderSeen || f.state.serialReaderSeen) << c.what;
         }

@@ -7,7 +7,7 @@
 
 #include "gauge/GaugeCheck.h"
 #include "platform/sim/SimMachine.h"
-#include "probe/reader/VendorRequests.h"
+#include "cardreader/VendorRequests.h"
 
 namespace gauge::fixture {
 
@@ -21,7 +21,7 @@ inline std::string versionReply(std::uint8_t major, std::uint8_t minor) {
 }
 
 struct GaugeFixture {
-    GaugeFixture() { state.text.set(texts::kNoReader); }
+    GaugeFixture() { state.text.compose(texts::kNoReader); }
 
     platform::sim::SimReader& addReader(const std::string& name, std::uint8_t major = 0x05, std::uint8_t minor = 0x10) {
         auto& reader = machine.smartCard.addReader(name);

@@ -18,7 +18,7 @@ class InstallationCheckTest : public ::testing::Test, public testing::ProbeFixtu
 protected:
     InstallationCheckTest() {
         // Windows XP with one TK560 record and its CT-API library.
-        state().run.osFamily = 2;
+        state().run.osFamily = OsFamily::Nt5OrLater;
         reader().ReaderType = 1;
         reader().ReaderOsFamily = 2;
         reader().DriverFile = {"tkr_drv.vxd", "tkr_nt.sys", "tkr_drv.sys"};
@@ -39,7 +39,7 @@ protected:
     void windows9x(bool windows95 = false) {
         machine.system.windowsDir = "C:\\WINDOWS";
         machine.system.systemDir = "C:\\WINDOWS\\SYSTEM";
-        state().run.osFamily = 0;
+        state().run.osFamily = OsFamily::Windows9x;
         state().run.isWindows95 = windows95;
         reader().ReaderOsFamily = 0;
     }
@@ -74,7 +74,7 @@ TEST_F(InstallationCheckTest, GermanLines) {
 
 struct FolderCase {
     const char* what;
-    int osFamily;
+    int osFamily;  // as the record keeps it: 0 Windows 9x, 2 Windows 2000 or later
     std::string driver;
     std::string path;  // where it is looked for
 };
@@ -91,7 +91,7 @@ TEST_F(InstallationCheckTest, ChoosesTheDriverFolderByTheNamesExtension) {
         SCOPED_TRACE(c.what);
         state().protocol.clear();
         state().run.driverInstalled = false;
-        state().run.osFamily = c.osFamily;
+        state().run.osFamily = static_cast<OsFamily>(c.osFamily);
         reader().ReaderOsFamily = c.osFamily;
         reader().DriverFile[c.osFamily] = c.driver;
         description().ctApiLibraryName.clear();
@@ -165,7 +165,7 @@ TEST_F(InstallationCheckTest, NoDriverNameSkipsTheSecondaryToo) {
 }
 
 TEST_F(InstallationCheckTest, TypeTwoReaderOnNt4FailsWithoutALine) {
-    state().run.osFamily = 1;
+    state().run.osFamily = OsFamily::NtUpTo4;
     reader().ReaderOsFamily = 1;
     reader().ReaderType = 2;
     machine.files.addVersionedFile(std::string(kDrivers) + "tkr_nt.sys", 1, 0, 0, 0);
@@ -248,7 +248,7 @@ TEST_F(InstallationCheckTest, MissingZkaLibraryEndsTheCheckAtOnce) {
 
 TEST_F(InstallationCheckTest, ZkaTestAppliesOnlyFromWindows2000On) {
     state().run.zkaTestWanted = true;
-    state().run.osFamily = 1;
+    state().run.osFamily = OsFamily::NtUpTo4;
     reader().ReaderOsFamily = 1;
     description().ctApiLibraryName.clear();
     machine.files.addVersionedFile(std::string(kDrivers) + "tkr_nt.sys", 1, 0, 0, 0);

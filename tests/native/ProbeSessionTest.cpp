@@ -136,7 +136,7 @@ TEST(ProbeStartup, DecisionFollowsTheDescriptionTheSystemAndTheLauncher) {
             EXPECT_EQ("C:\\Reader\\Probe\\Inst360.ini", state.primaryDescriptionPath) << c.what;
         }
         if (c.action != StartupAction::End) {
-            EXPECT_EQ(c.major == 4 ? 1 : 2, state.run.osFamily) << c.what;
+            EXPECT_EQ(c.major == 4 ? 1 : 2, static_cast<int>(state.run.osFamily)) << c.what;
         }
         EXPECT_TRUE(f.machine.shell.opened.empty()) << c.what;  // the hand-off itself is the window's
     }

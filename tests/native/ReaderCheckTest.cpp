@@ -16,7 +16,7 @@ using ::testing::IsEmpty;
 constexpr const char* kUsbLine = "    The TK560 USB driver V2.03 is started.";
 
 struct ReaderCheck : ::testing::Test, testing::ReaderFixture {
-    void check(int osFamily = 2) {
+    void check(OsFamily osFamily = OsFamily::Nt5OrLater) {
         auto e = env();
         checkReaderAndDriver(e, osFamily);
     }
@@ -33,7 +33,7 @@ TEST_F(ReaderCheck, FindsAReaderInAnyLetterCaseAndReportsItsDriverInBothLanguage
     EXPECT_EQ(0, run().readerIndex);
     EXPECT_FALSE(run().secondaryReaderFound);
     EXPECT_THAT(session.state.matchedReaders, ElementsAre("Kavrin tk560 usb 0"));
-    EXPECT_EQ("    Der TK560 USB Ger\xE4tetreiber V2.03 ist gestartet.", session.state.messageGerman);
+    EXPECT_EQ("    Der TK560 USB Ger\xE4tetreiber V2.03 ist gestartet.", session.state.message.messageGerman);
     EXPECT_THAT(service().calls,
                 ElementsAre("SCardEstablishContext(2)", "SCardListReadersA(null)", "SCardListReadersA(20)",
                             "SCardConnectA(Kavrin tk560 usb 0,3,0)", "SCardControl(0x312004,-,12)",
@@ -152,9 +152,9 @@ TEST_F(ReaderCheck, ServiceFailuresBecomeOneLine) {
         if (c.secondary) f.addSecondary();
         c.arrange(f.machine.smartCard);
         auto e = f.env();
-        checkReaderAndDriver(e, 2);
+        checkReaderAndDriver(e, OsFamily::Nt5OrLater);
         EXPECT_THAT(f.findings(), ElementsAre(c.english)) << c.what;
-        EXPECT_EQ(c.german, f.session.state.messageGerman) << c.what;
+        EXPECT_EQ(c.german, f.session.state.message.messageGerman) << c.what;
         EXPECT_FALSE(f.run().readerFound) << c.what;
         EXPECT_EQ(-1, f.run().readerIndex) << c.what;
         EXPECT_TRUE(f.machine.smartCard.openContexts.empty()) << c.what;
@@ -204,7 +204,7 @@ TEST_F(ReaderCheck, PlugAndPlayOnWindows98AndMe) {
         if (c.hardwareKey)
             f.machine.registry.setString(RegRoot::DynData, "Config Manager\\Enum\\C29A0001", "HardWareKey", c.hardwareKey);
         auto e = f.env();
-        checkReaderAndDriver(e, c.osFamily);
+        checkReaderAndDriver(e, static_cast<OsFamily>(c.osFamily));
         EXPECT_EQ(c.found, f.run().readerFound) << c.what;
         EXPECT_EQ(c.findings, f.findings()) << c.what;
         if (c.osFamily == 0 && !c.windows95) {
@@ -217,7 +217,7 @@ TEST_F(ReaderCheck, PlugAndPlayAfterAServiceWithoutAnyReader) {
     // The usual case of a reader that needs a reboot: the service lists no reader at all. Its answer
     // stands first, then the registry's finding.
     plugAndPlayDevice("C29A0001", "USB\\VID_2F1A&PID_C560\\5&2B3");
-    check(0);
+    check(OsFamily::Windows9x);
     EXPECT_THAT(findings(), ElementsAre("    The TK560 USB reader is not connected!",
                                         "    The TK560 USB reader is connected but not available for use with the "
                                         "Smart card resource manager.",
@@ -246,14 +246,14 @@ TEST_F(ReaderCheck, PlugAndPlayWalkEndsAtTheFirstUnreadableDevice) {
         else f.machine.registry.setString(RegRoot::DynData, kEnum + c.blockerKey, "HardWareKey", c.blockerValue);
         f.machine.registry.setString(RegRoot::DynData, std::string(kEnum) + "B1", "HardWareKey", "SERENUM\\KVRC560");
         auto e = f.env();
-        checkReaderAndDriver(e, 0);
+        checkReaderAndDriver(e, OsFamily::Windows9x);
         EXPECT_THAT(f.findings(), ElementsAre("    The TK560 USB reader is not connected!")) << c.what;
     }
     testing::ReaderFixture f;
     f.reader("Other Reader 0");
     f.machine.registry.setString(RegRoot::DynData, std::string(kEnum) + "B1", "HardWareKey", "SERENUM\\KVRC560");
     auto e = f.env();
-    checkReaderAndDriver(e, 0);
+    checkReaderAndDriver(e, OsFamily::Windows9x);
     EXPECT_THAT(f.findings(),
                 ElementsAre("    The TK560 Serial reader is connected but not available for use with the Smart card "
                             "resource manager.",

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ProbeFixture.h"
-#include "probe/reader/VendorRequests.h"
+#include "cardreader/VendorRequests.h"
 
 namespace probe::testing {
 

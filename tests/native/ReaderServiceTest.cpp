@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/sim/SimSmartCard.h"
-#include "probe/reader/CardConnection.h"
-#include "probe/reader/ReaderList.h"
-#include "probe/reader/VendorRequests.h"
+#include "cardreader/CardConnection.h"
+#include "cardreader/ReaderList.h"
+#include "cardreader/VendorRequests.h"
 
 using namespace cardreader;
 using platform::sim::SimSmartCard;

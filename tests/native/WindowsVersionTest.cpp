@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ProbeFixture.h"
-#include "WindowsVersionStep.h"
+#include "WindowsVersionCheck.h"
 
 namespace probe {
 namespace {
@@ -20,15 +20,15 @@ struct VersionCase {
     bool expectedWindows95;
 };
 
-class WindowsVersionStepTest : public ::testing::TestWithParam<VersionCase> {};
+class WindowsVersionCheckTest : public ::testing::TestWithParam<VersionCase> {};
 
-TEST_P(WindowsVersionStepTest, AddsTheLinesAndSetsTheFamily) {
+TEST_P(WindowsVersionCheckTest, AddsTheLinesAndSetsTheFamily) {
     const VersionCase& c = GetParam();
     testing::ProbeFixture f;
     f.machine.registry = {};
     f.machine.system.version = c.version;
     for (const auto& [name, value] : c.values)
-        f.machine.registry.setString(RegRoot::LocalMachine, c.version.platformId == 1 ? k9xKey : kNtKey, name, value);
+        f.machine.registry.setString(RegRoot::LocalMachine, c.version.platformId == platform::kPlatformWindows ? k9xKey : kNtKey, name, value);
     f.session.state.language = c.language;
     f.session.state.run.isWindows95 = false;
 
@@ -36,7 +36,7 @@ TEST_P(WindowsVersionStepTest, AddsTheLinesAndSetsTheFamily) {
     reportWindowsVersion(env);
 
     EXPECT_EQ(c.expectedLines, f.lines());
-    EXPECT_EQ(c.expectedFamily, f.session.state.run.osFamily);
+    EXPECT_EQ(c.expectedFamily, static_cast<int>(f.session.state.run.osFamily));
     EXPECT_EQ(c.expectedWindows95, f.session.state.run.isWindows95);
 }
 
@@ -46,7 +46,7 @@ const platform::OsVersion k98{4, 10, 2222, 1, ""};
 const platform::OsVersion k95{4, 0, 950, 1, ""};
 
 INSTANTIATE_TEST_SUITE_P(
-    Branches, WindowsVersionStepTest,
+    Branches, WindowsVersionCheckTest,
     ::testing::Values(
         VersionCase{"NtWithServicePack",
                     kXp,
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WindowsVersionStep, ValuesThatDoNotFitHundredBytesAreNotReadable) {
+TEST(WindowsVersionCheck, ValuesThatDoNotFitHundredBytesAreNotReadable) {
     testing::ProbeFixture f;
     f.machine.registry.setString(RegRoot::LocalMachine, kNtKey, "ProductName", std::string(100, 'P'));
     ProbeEnv env = f.env();
@@ -120,7 +120,7 @@ TEST(WindowsVersionStep, ValuesThatDoNotFitHundredBytesAreNotReadable) {
     EXPECT_EQ(std::vector<std::string>{"ERROR during read of Windows version!"}, f.lines());
 }
 
-TEST(WindowsVersionStep, CopiesTheFamilyIntoLoadedRecordsOnlyAfterSuccess) {
+TEST(WindowsVersionCheck, CopiesTheFamilyIntoLoadedRecordsOnlyAfterSuccess) {
     testing::ProbeFixture f;
     auto& description = f.session.state.description;
     description.readerRecordCount = 2;
@@ -134,20 +134,20 @@ TEST(WindowsVersionStep, CopiesTheFamilyIntoLoadedRecordsOnlyAfterSuccess) {
     f.machine.registry = {};
     f.machine.system.version = {4, 10, 2222, 1, ""};
     reportWindowsVersion(env);
-    EXPECT_EQ(0, f.session.state.run.osFamily);
+    EXPECT_EQ(OsFamily::Windows9x, f.session.state.run.osFamily);
     EXPECT_EQ(2, description.records[0].ReaderOsFamily);  // error line: records keep their value
 }
 
-TEST(WindowsVersionStep, OsFamilyFromThePlatformVersion) {
+TEST(WindowsVersionCheck, OsFamilyFromThePlatformVersion) {
     platform::sim::SimSystem system;
     const std::vector<std::pair<platform::OsVersion, int>> cases{
         {{4, 10, 0, 1, ""}, 0}, {{4, 0, 0, 2, ""}, 1}, {{3, 51, 0, 2, ""}, 1}, {{5, 0, 0, 2, ""}, 2}, {{10, 0, 0, 2, ""}, 2}};
     for (const auto& [version, family] : cases) {
         system.version = version;
-        EXPECT_EQ(family, queryOsFamily(system)) << version.majorVersion << "." << version.minorVersion;
+        EXPECT_EQ(family, static_cast<int>(queryOsFamily(system))) << version.majorVersion << "." << version.minorVersion;
     }
     system.versionQueryFails = true;
-    EXPECT_EQ(2, queryOsFamily(system));
+    EXPECT_EQ(OsFamily::Nt5OrLater, queryOsFamily(system));
 }
 
 }  // namespace

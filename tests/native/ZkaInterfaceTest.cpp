@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "InterfaceFixture.h"
-#include "ZkaTest.h"
+#include "ZkaCheck.h"
 
 namespace probe {
 namespace {

@@ -14,11 +14,12 @@
 
 #include "DialogUnits.h"
 #include "GaugeDialog.h"
+#include "SystemMenu.h"
+#include "cardreader/VendorRequests.h"
 #include "platform/sim/SimSmartCard.h"
 #include "platform/sim/SimSystem.h"
 #include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32System.h"
-#include "probe/reader/VendorRequests.h"
 #include "resources/GaugeResources.h"
 #include "resources/Versions.h"
 
@@ -196,21 +197,8 @@ TEST_F(GaugeWindow, DeviceChangesCheckAgainAndAlwaysGetTheDefaultAnswer) {
 
 TEST_F(GaugeWindow, SystemMenuOpensTheAboutBox) {
     open();
-    HMENU menu = GetSystemMenu(hwnd_, FALSE);
-    ASSERT_TRUE(menu);
-    const int count = GetMenuItemCount(menu);
-    ASSERT_GE(count, 2);
-    EXPECT_EQ(static_cast<UINT>(IDM_GAUGE_ABOUTBOX), GetMenuItemID(menu, count - 1));
-    char item[100] = {};
-    GetMenuStringA(menu, count - 1, item, sizeof item, MF_BYPOSITION);
-    EXPECT_STREQ("&About Romgauge...", item);
-    MENUITEMINFOA info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_FTYPE;
-    GetMenuItemInfoA(menu, count - 2, TRUE, &info);
-    EXPECT_TRUE(info.fType & MFT_SEPARATOR);
-    EXPECT_EQ(reinterpret_cast<LRESULT>(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_GAUGE))),
-              SendMessageA(hwnd_, WM_QUERYDRAGICON, 0, 0));
+    ASSERT_NO_FATAL_FAILURE(
+        wintest::expectAboutItemAndIcon(hwnd_, IDM_GAUGE_ABOUTBOX, "&About Romgauge...", IDI_GAUGE));
 
     // The About box is modal: a helper thread reads it and closes it.
     std::atomic<bool> seen{false};

@@ -11,6 +11,7 @@
 #include "DialogUnits.h"
 #include "ProbeDialog.h"
 #include "ProbeSession.h"
+#include "SystemMenu.h"
 #include "resources/ProbeResources.h"
 #include "resources/Versions.h"
 
@@ -133,21 +134,7 @@ TEST_F(ProbeWindow, LanguageButtonRepeatsTheRunInTheOtherLanguage) {
 }
 
 TEST_F(ProbeWindow, SystemMenuOffersTheAboutBox) {
-    HMENU menu = GetSystemMenu(hwnd_, FALSE);
-    ASSERT_TRUE(menu);
-    const int count = GetMenuItemCount(menu);
-    ASSERT_GE(count, 2);
-    EXPECT_EQ(static_cast<UINT>(IDM_ABOUTBOX), GetMenuItemID(menu, count - 1));
-    char text[100] = {};
-    GetMenuStringA(menu, count - 1, text, sizeof text, MF_BYPOSITION);
-    EXPECT_STREQ("&About SetupProbe...", text);
-    MENUITEMINFOA info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_FTYPE;
-    GetMenuItemInfoA(menu, count - 2, TRUE, &info);
-    EXPECT_TRUE(info.fType & MFT_SEPARATOR);
-    EXPECT_EQ(reinterpret_cast<LRESULT>(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_PROBE))),
-              SendMessageA(hwnd_, WM_QUERYDRAGICON, 0, 0));
+    ASSERT_NO_FATAL_FAILURE(wintest::expectAboutItemAndIcon(hwnd_, IDM_ABOUTBOX, "&About SetupProbe...", IDI_PROBE));
 }
 
 TEST(ProbeAbout, VersionLineFromTheProgramsOwnVersionResource) {

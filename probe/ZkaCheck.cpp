@@ -1,33 +1,13 @@
-#include "ZkaTest.h"
+#include "ZkaCheck.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "InterfaceReaders.h"
+#include "ProbeTexts.h"
 
 namespace probe {
 namespace {
-
-namespace texts {
-constexpr Text kHeading{"Test of the ZKA-Sig-API Interface:",
-                        "Test der Kartenleser-Standardschnittstelle (ZKA-Sig-API):"};
-constexpr Text kNotFound{"    ZkaSigApi DLL not found!", "    ZkaSigApi DLL nicht gefunden oder DLL fehlerhaft!"};
-constexpr Text kOpenError{"        zka_sig_open: ERROR! Returncode: %x Errorcode: %s",
-                          "        zka_sig_open: FEHLER! Returncode: %x Fehlercode: %s"};
-constexpr Text kLoaded{"    ZkaSigApi DLL Version %s successful loaded!",
-                       "    ZkaSigApi DLL Version %s erfolgreich geladen!"};
-constexpr Text kReader{"    Test of the %s reader:", "    Test des %s Lesers:"};
-constexpr Text kOpen{"        zka_sig_open: OK!", "        zka_sig_open: OK!"};
-constexpr Text kCard{"        zka_sig_card_available: OK! ( Signature card inserted )",
-                     "        zka_sig_card_available: OK! ( Signaturkarte gesteckt )"};
-constexpr Text kNoCard{"        zka_sig_card_available: OK! ( no signature card inserted )",
-                       "        zka_sig_card_available: OK! (keine Karte gesteckt )"};
-constexpr Text kCardError{"        zka_sig_card_available: ERROR! Returncode: %x Errorcode: %s",
-                          "        zka_sig_card_available: FEHLER! Returncode: %x Fehlercode: %s"};
-constexpr Text kClose{"        zka_sig_close: OK!", "        zka_sig_close: OK!"};
-constexpr Text kCloseError{"        zka_sig_close: ERROR! Returncode: %x Errorcode: %s",
-                           "        zka_sig_close: FEHLER! Returncode: %x Fehlercode: %s"};
-}  // namespace texts
 
 constexpr int kOpenCalls = 20;
 constexpr std::uint32_t kTryAgainPauseMs = 200;
@@ -48,31 +28,31 @@ public:
     bool run() {
         const std::int32_t opened = open();
         if (opened != 0) {
-            addError(texts::kOpenError, opened);
+            addError(texts::kZkaOpenError, opened);
             return false;
         }
         const std::string version(zka_.versionText.data(), boundedLength(zka_.versionText.data(), zka_.kAreaSize));
-        state_.protocol.add(format(state_.text(texts::kLoaded), version.c_str()));
-        state_.protocol.add(format(state_.text(texts::kReader), zka_.displayName.c_str()));
+        state_.protocol.add(format(state_.text(texts::kZkaLoaded), version.c_str()));
+        state_.protocol.add(format(state_.text(texts::kZkaReader), zka_.displayName.c_str()));
         env_.view.repaintNow();
-        state_.add(texts::kOpen);
+        state_.add(texts::kZkaOpen);
 
         bool passed = true;
         const std::int32_t card = library_.cardAvailable(zka_.readerHandle, zka_.errorLength, zka_.errorBytes.data());
         if (card == kCardInserted) {
-            state_.add(texts::kCard);
+            state_.add(texts::kZkaCard);
         } else if (card == kNoCardInserted) {
-            state_.add(texts::kNoCard);
+            state_.add(texts::kZkaNoCard);
         } else {
-            addError(texts::kCardError, card);
+            addError(texts::kZkaCardError, card);
             passed = false;
         }
         const std::int32_t closed = library_.close(zka_.readerHandle, zka_.errorLength, zka_.errorBytes.data());
         if (closed != 0) {
-            addError(texts::kCloseError, closed);
+            addError(texts::kZkaCloseError, closed);
             return false;
         }
-        state_.add(texts::kClose);
+        state_.add(texts::kZkaClose);
         return passed;
     }
 
@@ -114,10 +94,10 @@ private:
 bool testZkaInterface(ProbeEnv& env, const std::string& libraryPath) {
     ProbeState& state = env.state;
     state.protocol.addSeparator();
-    state.add(texts::kHeading);
+    state.add(texts::kZkaHeading);
     const auto library = env.platform.libraries.loadZka(libraryPath);
     if (!library) {
-        state.add(texts::kNotFound);
+        state.add(texts::kZkaNotFound);
         return false;
     }
     bool anyPassed = false;

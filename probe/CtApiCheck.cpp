@@ -1,45 +1,14 @@
-#include "CtApiTest.h"
+#include "CtApiCheck.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
 #include "InterfaceReaders.h"
+#include "ProbeTexts.h"
 
 namespace probe {
 namespace {
-
-namespace texts {
-constexpr Text kHeading{"Test of the CT-API Interface:", "Test der Kartenleser-Standardschnittstelle (CT-API):"};
-constexpr Text kNotFound{"CT-API DLL not found!", "CT-API DLL nicht gefunden oder DLL fehlerhaft!"};
-constexpr Text kWrongVersion{"    wrong version of the CT-API DLL is loaded!",
-                             "    falsche Version der CT-API DLL geladen!"};
-constexpr Text kLoaded{"    CT-API DLL %s successful loaded!", "    CT-API DLL %s erfolgreich geladen!"};
-constexpr Text kReader{"    Test of the %s reader (Port %d):", "    Test des %s Lesers (Port %d):"};
-constexpr Text kInitError{"        CT_Init: ERROR %d!", "        CT_Init: FEHLER %d!"};
-constexpr Text kInit{"        CT_Init ( %d, %d ): OK!", "        CT_Init ( %d, %d ): OK!"};
-constexpr Text kResetCtError{"        CT_Data (Command 'Reset CT'): ERROR %d!",
-                             "        CT_Data (Kommando 'Reset CT'): FEHLER %d!"};
-constexpr Text kResetCtLength{"        CT_Data (Command 'Reset CT'): ERROR - wrong length %d!",
-                              "        CT_Data (Kommando 'Reset CT'): FEHLER - Falsche Länge %d!"};
-constexpr Text kResetCtOk{"        CT_Data (Command 'Reset CT'): OK! Response: %s",
-                          "        CT_Data (Kommando 'Reset CT'): OK! Antwort: %s"};
-constexpr Text kResetCtResponseError{"        CT_Data (Command 'Reset CT'): ERROR! Response: %s",
-                                     "        CT_Data (Kommando 'Reset CT'): FEHLER! Antwort: %s"};
-constexpr Text kResetIccError{"        CT_Data (Command 'Reset ICC'): ERROR %d!",
-                              "        CT_Data (Kommando 'Reset ICC'): FEHLER %d!"};
-constexpr Text kResetIccLength{"        CT_Data (Command 'Reset ICC'): ERROR - wrong length %d!",
-                               "        CT_Data (Kommando 'Reset ICC'): FEHLER - Falsche Länge %d!"};
-constexpr Text kNoCard{"        CT_Data (Command 'Reset ICC'): OK! ( no card inserted )",
-                       "        CT_Data (Kommando 'Reset ICC'): OK! ( keine Karte gesteckt )"};
-constexpr Text kResetIccResponseError{"        CT_Data (Command 'Reset ICC'): ERROR! Response: %.2X%.2X",
-                                      "        CT_Data (Kommando 'Reset ICC'): FEHLER! Antwort: %.2X%.2X"};
-constexpr Text kResetIccOk{"        CT_Data (Command 'Reset ICC'): OK! Response:",
-                           "        CT_Data (Kommando 'Reset ICC'): OK! Antwort:"};
-constexpr const char* kResponseBytes = "           %s";
-constexpr Text kCloseError{"        CT_Close: ERROR %d!", "        CT_Close: FEHLER %d!"};
-constexpr Text kClose{"        CT_Close: OK!", "        CT_Close: OK!"};
-}  // namespace texts
 
 constexpr std::uint16_t kLastTerminalNumber = 10;
 constexpr std::uint32_t kVersionStringNumber = 3;
@@ -90,18 +59,18 @@ public:
         std::int8_t result = library_.init(ctn, port);
         while (result < 0 && ctn < kLastTerminalNumber) result = library_.init(++ctn, port);
         if (result < 0) {
-            add(texts::kInitError, int(result));
+            add(texts::kCtApiInitError, int(result));
             return false;
         }
-        add(texts::kInit, int(ctn), int(port));
+        add(texts::kCtApiInit, int(ctn), int(port));
         const bool passed = resetTerminal(ctn);
         if (passed) resetCard(ctn);
         const std::int8_t closed = library_.close(ctn);
         if (closed < 0) {
-            add(texts::kCloseError, int(closed));
+            add(texts::kCtApiCloseError, int(closed));
             return false;
         }
-        state_.add(texts::kClose);
+        state_.add(texts::kCtApiClose);
         return passed;
     }
 
@@ -114,19 +83,19 @@ private:
     bool resetTerminal(std::uint16_t ctn) {
         const Response response = send(library_, ctn, kResetCt);
         if (response.result < 0) {
-            add(texts::kResetCtError, int(response.result));
+            add(texts::kCtApiResetCtError, int(response.result));
             return false;
         }
         if (response.reportedLength < 2) {
-            add(texts::kResetCtLength, int(response.reportedLength));
+            add(texts::kCtApiResetCtLength, int(response.reportedLength));
             return false;
         }
         const std::string hex = hexText(response.bytes.data(), response.bytesAtMost(kResetCtShownBytes), '\0');
         if (hex.find("9000") == std::string::npos) {
-            add(texts::kResetCtResponseError, hex.c_str());
+            add(texts::kCtApiResetCtResponseError, hex.c_str());
             return false;
         }
-        add(texts::kResetCtOk, hex.c_str());
+        add(texts::kCtApiResetCtOk, hex.c_str());
         return true;
     }
 
@@ -135,20 +104,20 @@ private:
         for (int attempt = 1; attempt <= kResetIccAttempts; ++attempt) {
             const Response response = send(library_, ctn, kResetIcc);
             if (response.result < 0) {
-                add(texts::kResetIccError, int(response.result));
+                add(texts::kCtApiResetIccError, int(response.result));
             } else if (response.reportedLength < 2) {
-                add(texts::kResetIccLength, int(response.reportedLength));
+                add(texts::kCtApiResetIccLength, int(response.reportedLength));
             } else if (response.is(0x64, 0xA1)) {
-                state_.add(texts::kNoCard);
+                state_.add(texts::kCtApiNoCard);
             } else if (response.is(0x64, 0xA8)) {
                 env_.platform.clock.sleep(kCardWaitMs);
                 continue;
             } else if (response.reportedLength == 2) {
-                add(texts::kResetIccResponseError, unsigned(response.bytes[0]), unsigned(response.bytes[1]));
+                add(texts::kCtApiResetIccResponseError, unsigned(response.bytes[0]), unsigned(response.bytes[1]));
             } else {
-                state_.add(texts::kResetIccOk);
+                state_.add(texts::kCtApiResetIccOk);
                 const std::string hex = hexText(response.bytes.data(), response.bytesAtMost(kResetIccShownBytes), ' ');
-                state_.protocol.add(format(texts::kResponseBytes, hex.c_str()));
+                state_.protocol.add(format(texts::kCtApiResponseBytes, hex.c_str()));
             }
             return;
         }
@@ -163,27 +132,28 @@ private:
 
 bool testCtApi(ProbeEnv& env) {
     ProbeState& state = env.state;
-    state.add(texts::kHeading);
+    state.add(texts::kCtApiHeading);
     const auto library = env.platform.libraries.loadCtApi(state.description.ctApiLibraryName);
     if (!library) {
-        state.add(texts::kNotFound);
+        state.add(texts::kCtApiNotFound);
         return true;
     }
     if (!library->hasVersionString()) {
-        state.add(texts::kWrongVersion);
+        state.add(texts::kCtApiWrongVersion);
         return false;
     }
     std::array<char, kVersionTextSize> version{};
     library->versionString(version.data(), version.size(), kVersionStringNumber);
     const std::string versionText(version.data(), boundedLength(version.data(), version.size()));
-    state.protocol.add(format(state.text(texts::kLoaded), versionText.c_str()));
+    state.protocol.add(format(state.text(texts::kCtApiLoaded), versionText.c_str()));
 
     bool passed = true;
     ReaderTest readerTest(env, *library);
     int port = 1;
     for (const std::string& name : state.matchedReaders) {
         state.protocol.addSeparator();
-        state.protocol.add(format(state.text(texts::kReader), displayNameOf(state.description, name).c_str(), port));
+        state.protocol.add(
+            format(state.text(texts::kCtApiReader), displayNameOf(state.description, name).c_str(), port));
         env.view.repaintNow();
         if (!readerTest.run(static_cast<std::uint16_t>(port))) passed = false;
         ++port;

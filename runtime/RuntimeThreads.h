@@ -1,6 +1,6 @@
 #pragma once
 // The C++ runtime's thread primitives, replaced in a library that is loaded and freed over and over
-// (RuntimeThreads.cpp, added by tk_leaves_nothing_on_unload in cmake/ship-small.cmake): the runtime's
+// (RuntimeThreads.cpp, the target runtime_threads of runtime/CMakeLists.txt): the runtime's
 // own make kernel objects and thread-local keys that outlive the library.
 namespace runtime_threads {
 

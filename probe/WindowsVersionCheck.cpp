@@ -1,4 +1,4 @@
-#include "WindowsVersionStep.h"
+#include "WindowsVersionCheck.h"
 
 #include "ProbeTexts.h"
 
@@ -6,7 +6,6 @@ namespace probe {
 namespace {
 
 constexpr std::uint32_t kValueBuffer = 100;
-constexpr std::uint32_t kPlatformWin9x = 1;
 // GetVersionExA never fails on a real system; should it, the NT branch is taken with a major
 // version of 5, so that a modern system is assumed rather than NT 4.
 constexpr std::uint32_t kAssumedMajorVersion = 5;
@@ -17,8 +16,6 @@ platform::OsVersion versionOrAssumed(platform::SystemInfo& system, bool& ok) {
     if (!ok) version.majorVersion = kAssumedMajorVersion;
     return version;
 }
-
-int ntFamily(std::uint32_t majorVersion) { return majorVersion <= 4 ? 1 : 2; }
 
 // Windows 9x family: product name, then "Version <S> <V[0..4)> ( Build <V[5..]> )".
 bool reportWin9x(ProbeEnv& env) {
@@ -60,11 +57,9 @@ bool reportNt(ProbeEnv& env, std::uint32_t majorVersion) {
 
 }  // namespace
 
-int queryOsFamily(platform::SystemInfo& system) {
+OsFamily queryOsFamily(platform::SystemInfo& system) {
     bool ok = false;
-    const platform::OsVersion version = versionOrAssumed(system, ok);
-    if (ok && version.platformId == kPlatformWin9x) return 0;
-    return ntFamily(version.majorVersion);
+    return platform::osFamilyOf(versionOrAssumed(system, ok));
 }
 
 void reportWindowsVersion(ProbeEnv& env) {
@@ -72,12 +67,11 @@ void reportWindowsVersion(ProbeEnv& env) {
     bool ok = false;
     const platform::OsVersion version = versionOrAssumed(env.platform.system, ok);
     bool reported;
-    if (ok && version.platformId == kPlatformWin9x) {
+    run.osFamily = platform::osFamilyOf(version);
+    if (run.osFamily == OsFamily::Windows9x) {
         if (version.majorVersion == 4 && version.minorVersion == 0) run.isWindows95 = true;
-        run.osFamily = 0;
         reported = reportWin9x(env);
     } else {
-        run.osFamily = ntFamily(version.majorVersion);
         reported = reportNt(env, version.majorVersion);
     }
     if (!reported) {
@@ -86,7 +80,7 @@ void reportWindowsVersion(ProbeEnv& env) {
     }
     ReaderDescription& description = env.state.description;
     for (int i = 0; i < description.readerRecordCount && i < kMaxReaderRecords; ++i)
-        description.records[i].ReaderOsFamily = run.osFamily;
+        description.records[i].ReaderOsFamily = static_cast<std::int32_t>(run.osFamily);
 }
 
 }  // namespace probe
