@@ -4,9 +4,6 @@
 
 namespace pinview {
 
-constexpr std::uint32_t kPlatformWin9x = 1;
-constexpr std::uint32_t kPlatformNt = 2;
-
 // The NT family, where window stations and desktops exist.
 bool IsNtFamily(const platform::OsVersion& version);
 
