@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ContractWorld.h"
+#include "PathOfLength.h"
 
 namespace contract {
 
@@ -31,24 +32,7 @@ TEST(FileSystemContract, TextFilesStoreCrLfAndAppendWithoutTruncating) {
     EXPECT_EQ("one\r\n\r\ntwo\r\nthree\r\nfour\r\n", world->readFile(path));
 }
 
-namespace {
-
-// `folder` and folders below it, made so that the last one + "\\" + name is `length` characters long.
-std::string folderForPath(platform::FileSystem& files, std::string folder, std::size_t length, const std::string& name) {
-    const std::size_t wanted = length - 1 - name.size();
-    if (!files.createDirectory(folder)) ADD_FAILURE() << "could not make " << folder;
-    while (folder.size() + 1 < wanted) {
-        const std::size_t room = wanted - folder.size() - 1;  // after the backslash
-        // Never leave a remainder too short for a folder of its own.
-        const std::size_t part = room <= 60 ? room : (room - 60 < 2 ? 40 : 60);
-        folder += "\\" + std::string(part, 'd');
-        if (!files.createDirectory(folder)) ADD_FAILURE() << "could not make " << folder;
-    }
-    EXPECT_EQ(wanted, folder.size());
-    return folder;
-}
-
-}  // namespace
+using platform::testing::folderForPath;
 
 // OpenFile's existence probe keeps the path in a record of 128 characters: it answers for shorter
 // paths only. The open itself tells for every path whether the file was there.

@@ -5,6 +5,7 @@
 
 #include "ProtocolFile.h"
 #include "platform/sim/SimMachine.h"
+#include "tests/contract/PathOfLength.h"
 
 namespace probe {
 namespace {
@@ -73,18 +74,6 @@ TEST(ProtocolFile, TheDateLineFollowsTheSystemLocaleNotTheLanguage) {
     EXPECT_NE(std::string::npos, m.content("C:\\Work\\SetupProbe.log").find("\r\nOktober 04 2006, 14:05 PM\r\n"));
 }
 
-// The current directory's folders made so that the log's path is `length` characters long.
-std::string folderForLogPath(platform::sim::SimFileSystem& files, std::size_t length) {
-    std::string folder = "C:\\Support";
-    const std::size_t wanted = length - std::string("\\SetupProbe.log").size();
-    while (folder.size() < wanted) {
-        const std::size_t room = wanted - folder.size() - 1;
-        folder += "\\" + std::string(room <= 60 ? room : (room - 60 < 2 ? 40 : 60), 'p');
-    }
-    files.addDirectory(folder);
-    return folder;
-}
-
 // Whether the file was there decides the two empty lines, for paths the existence probe can
 // answer (below 128 characters) and for longer ones alike; earlier bytes always stay.
 TEST(ProtocolFile, EmptyLinesExactlyWhenTheLogExistedAtAnyPathLength) {
@@ -92,7 +81,8 @@ TEST(ProtocolFile, EmptyLinesExactlyWhenTheLogExistedAtAnyPathLength) {
         for (const bool existing : {false, true}) {
             SCOPED_TRACE("log path of " + std::to_string(length) + (existing ? ", existing" : ", new"));
             LogMachine m;
-            const std::string folder = folderForLogPath(m.machine.files, length);
+            const std::string folder =
+                platform::testing::folderForPath(m.machine.files, "C:\\Support", length, "SetupProbe.log");
             ASSERT_TRUE(m.machine.files.setCurrentDirectory(folder));
             const std::string path = folder + "\\SetupProbe.log";
             ASSERT_EQ(length, path.size());
