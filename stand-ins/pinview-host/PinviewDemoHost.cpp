@@ -1,13 +1,20 @@
-#include "HostDemo.h"
-
+// PinviewDemoHost.exe <Pinview.dll> [pause in ms]: the host component as the reader software is one,
+// reduced to one PIN entry paced for a person watching it (scripts/demo, tests/e2e/pinview.sh): the
+// default prompt (mode 1) on a thread of its own, four key events 1, then EndDlg(3). Each step is
+// printed with the labels as a screen reader reads them (the prompt window's accessible object); it
+// pauses once the prompt shows and once the four marks show (1500 ms unless given); the outcome shows
+// for EndDlg's two seconds. Exit code 0 when every call gave what a host expects, 1 when not, 2 for a
+// wrong command line.
+#include <windows.h>
 #include <oleacc.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
-namespace host {
-namespace {
+#include "PinviewExports.h"
 
+namespace {
 using AccessibleObjectFromWindowFunction = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
 using CoInitializeExFunction = HRESULT(WINAPI*)(LPVOID, DWORD);
 using SysFreeStringFunction = void(WINAPI*)(BSTR);
@@ -112,9 +119,7 @@ void say(const char* format, const std::string& text) {
     std::fflush(stdout);
 }
 
-}  // namespace
-
-int RunDemo(PinviewExports& api, DWORD pause) {
+int runPinEntry(PinviewExports& api, DWORD pause) {
     const LabelReader reader;
     Call start{&api, 1};
     DWORD thread = 0;
@@ -155,4 +160,21 @@ int RunDemo(PinviewExports& api, DWORD pause) {
     return ok ? 0 : 1;
 }
 
-}  // namespace host
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::printf("usage: PinviewDemoHost <Pinview.dll> [pause in ms, 1500 unless given]\n");
+        return 2;
+    }
+    std::string path = argv[1];
+    if (!path.empty() && path[0] == '/') path = "Z:" + path;  // a Unix path, as Wine's drive Z: sees it
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    PinviewExports api;
+    if (!api.Take(LoadLibraryA(path.c_str()))) {
+        std::printf("%s does not load or lacks an export\n", path.c_str());
+        return 1;
+    }
+    return runPinEntry(api, static_cast<DWORD>(argc > 2 ? std::atoi(argv[2]) : 1500));
+}
