@@ -58,15 +58,14 @@ tk_pe_tier() {
 # a 32-bit program reads HKLM\SOFTWARE through Wow6432Node. CurrentVersion stays 6.3 there, and there
 # is no service pack.
 tk_windows10_registry() {
-  local key='HKLM\SOFTWARE\Microsoft\Windows NT\CurrentVersion' view
+  local key='HKLM\SOFTWARE\Microsoft\Windows NT\CurrentVersion' view value name type data
   "$TK_WINE_BOOT_LOADER" reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d win10 /f >/dev/null 2>&1 || return 1
   for view in /reg:64 /reg:32; do
-    "$TK_WINE_BOOT_LOADER" reg add "$key" /v ProductName /t REG_SZ /d "Windows 10 Pro" /f $view >/dev/null 2>&1 &&
-    "$TK_WINE_BOOT_LOADER" reg add "$key" /v CurrentVersion /t REG_SZ /d 6.3 /f $view >/dev/null 2>&1 &&
-    "$TK_WINE_BOOT_LOADER" reg add "$key" /v CurrentBuild /t REG_SZ /d 19045 /f $view >/dev/null 2>&1 &&
-    "$TK_WINE_BOOT_LOADER" reg add "$key" /v CurrentBuildNumber /t REG_SZ /d 19045 /f $view >/dev/null 2>&1 &&
-    "$TK_WINE_BOOT_LOADER" reg add "$key" /v CurrentMajorVersionNumber /t REG_DWORD /d 10 /f $view >/dev/null 2>&1 &&
-    "$TK_WINE_BOOT_LOADER" reg add "$key" /v CurrentMinorVersionNumber /t REG_DWORD /d 0 /f $view >/dev/null 2>&1 || return 1
+    for value in "ProductName REG_SZ Windows 10 Pro" "CurrentVersion REG_SZ 6.3" "CurrentBuild REG_SZ 19045" \
+      "CurrentBuildNumber REG_SZ 19045" "CurrentMajorVersionNumber REG_DWORD 10" "CurrentMinorVersionNumber REG_DWORD 0"; do
+      read -r name type data <<<"$value"
+      "$TK_WINE_BOOT_LOADER" reg add "$key" /v "$name" /t "$type" /d "$data" /f $view >/dev/null 2>&1 || return 1
+    done
     "$TK_WINE_BOOT_LOADER" reg delete "$key" /v CSDVersion /f $view >/dev/null 2>&1 || true
   done
 }
@@ -173,8 +172,13 @@ tk_wine_usable() {
 # TK_CHOSEN_TIER: TIER when given, else win32 where 32-bit programs run, else win64 (the 64-bit test
 # build). TK_CHOSEN_BECAUSE says why it is not win32 (empty when it is, or when TIER was given).
 # False, with TK_WINE_UNUSABLE_REASON, when no such tier runs here.
+# A TIER other than win32 or win64 is refused (status 2, the reason in TK_WINE_UNUSABLE_REASON).
 tk_choose_wine_tier() {
   TK_CHOSEN_TIER= TK_CHOSEN_BECAUSE=
+  case ${1:-} in
+    '' | win32 | win64) ;;
+    *) TK_WINE_UNUSABLE_REASON="the tier to show on is win32 or win64, not '$1'"; return 2 ;;
+  esac
   if [ -n "${1:-}" ]; then
     tk_wine_usable "$1" || return 1
     TK_CHOSEN_TIER=$1
