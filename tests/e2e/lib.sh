@@ -26,8 +26,14 @@ TK_ARTIFACTS=${TK_ARTIFACTS:-$TK_ROOT/artifacts/e2e/$TK_WINE_TIER}
 TK_E2E_FAILURES=0
 STARS=$(printf '%*s' 76 '' | tr ' ' '*')  # the log's block border
 
-# tk_e2e_begin: the display for the scenarios, and the clean-up when the script ends.
+# tk_e2e_begin: the display for the scenarios, and the clean-up when the script ends. A build that
+# is not there is said at once, instead of every scenario waiting out its windows.
 tk_e2e_begin() {
+  local file
+  for file in "$TK_DIST/TK560Probe.exe" "$TK_DIST/Romgauge.exe" "$TK_DIST/Pinview.dll" \
+    "$TK_TEST_TOOLS/wintool.exe" "$TK_STANDINS"; do
+    [ -e "$file" ] || { echo "e2e: $file is missing (not built? see TK_DIST, TK_STANDINS, TK_TEST_TOOLS)" >&2; return 1; }
+  done
   tk_start_display || return 1
   trap 'tk_end_scenario; tk_discard_prefix; tk_stop_display' EXIT
 }
