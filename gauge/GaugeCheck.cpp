@@ -161,9 +161,7 @@ void readFirmware(const GaugePorts& ports, GaugeState& state) {
     // "No reader" only when every reader tried was unknown to the resource manager; a reader that
     // is there but did not answer is reported as unreadable even when an absent one came after it.
     const bool noReader = lastResult == platform::kScardEUnknownReader && !anyReaderKnown;
-    const Text& fallback = noReader ? texts::kNoReader : texts::kFirmwareUnreadable;
-    if (state.text.messageEnglish.empty()) state.text.messageEnglish = fallback.english;
-    if (state.text.messageGerman.empty()) state.text.messageGerman = fallback.german;
+    if (state.text.messageEnglish.empty()) state.text.compose(noReader ? texts::kNoReader : texts::kFirmwareUnreadable);
 }
 
 }  // namespace

@@ -36,9 +36,10 @@ bool IsValidMode(std::int32_t mode);
 // Text id of the first prompt of a valid mode (1, 2 or 5).
 int PromptTextId(std::int32_t mode);
 
-// Reset `current`, then copy the first min(Size, size of the block) bytes of the caller's block over it (none for
-// a null block). A text or name pointer that the copy covers only in part counts as null. Refused (false) for a negative Size, or for an ExtraWidth to which adding 135
-// overflows 32 bits; `current` is left reset then.
+// Reset `current`, then copy the first min(Size, size of the block) bytes of the caller's block over
+// it (none for a null block). A text or name pointer that the copy covers only in part counts as
+// null. Refused (false) for a negative Size, or for an ExtraWidth to which adding 135 overflows 32
+// bits; `current` is left reset then.
 bool LoadParams(const unsigned char* callerBlock, TDlgParamsBlock& current);
 
 // The bounded label tops and text-area width of a loaded block.

@@ -10,10 +10,9 @@ constexpr std::uint32_t kValueBuffer = 100;
 // version of 5, so that a modern system is assumed rather than NT 4.
 constexpr std::uint32_t kAssumedMajorVersion = 5;
 
-platform::OsVersion versionOrAssumed(platform::SystemInfo& system, bool& ok) {
+platform::OsVersion versionOrAssumed(platform::SystemInfo& system) {
     platform::OsVersion version;
-    ok = system.getVersion(version);
-    if (!ok) version.majorVersion = kAssumedMajorVersion;
+    if (!system.getVersion(version)) version.majorVersion = kAssumedMajorVersion;
     return version;
 }
 
@@ -58,14 +57,12 @@ bool reportNt(ProbeEnv& env, std::uint32_t majorVersion) {
 }  // namespace
 
 OsFamily queryOsFamily(platform::SystemInfo& system) {
-    bool ok = false;
-    return platform::osFamilyOf(versionOrAssumed(system, ok));
+    return platform::osFamilyOf(versionOrAssumed(system));
 }
 
 void reportWindowsVersion(ProbeEnv& env) {
     TestRun& run = env.state.run;
-    bool ok = false;
-    const platform::OsVersion version = versionOrAssumed(env.platform.system, ok);
+    const platform::OsVersion version = versionOrAssumed(env.platform.system);
     bool reported;
     run.osFamily = platform::osFamilyOf(version);
     if (run.osFamily == OsFamily::Windows9x) {

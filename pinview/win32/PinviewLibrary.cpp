@@ -26,8 +26,9 @@
 
 extern "C" {
 // Where a counted start leaves to (see the exits at the end of this file): ntdll's NtReleaseSemaphore,
-// looked up when the library loads (a plain global: the exits written in assembly jump through it); where there is none, PinviewReleaseAndReturnZero, which does the
-// same through kernel32 and returns 0 from this library's code.
+// looked up when the library loads (a plain global: the exits written in assembly jump through it);
+// where there is none, PinviewReleaseAndReturnZero, which does the same through kernel32 and returns
+// 0 from this library's code.
 void* PinviewReleaseExit = nullptr;
 LONG WINAPI PinviewReleaseAndReturnZero(HANDLE semaphore, LONG count, LONG* previous) {
     ReleaseSemaphore(semaphore, count, previous);

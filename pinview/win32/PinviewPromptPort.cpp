@@ -3,15 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "PinviewWindow.h"
-#include "platform/win32/Scoped.h"
-#include "PinviewLng.h"
 #include "PinviewEffects.h"
-#include "PinviewWaits.h"
+#include "PinviewLng.h"
 #include "PinviewSystem.h"
+#include "PinviewWaits.h"
 #include "include/Pinview.h"
-#include "platform/win32/Win32Registry.h"
-#include "platform/win32/Win32System.h"
+#include "platform/win32/Scoped.h"
 
 namespace pinview {
 namespace {

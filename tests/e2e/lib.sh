@@ -132,11 +132,12 @@ tk_start() {
   TK_PID=$!
 }
 
-# tk_wait_exit [SECONDS]: waits for the program started last; false when it is still running then.
+# tk_wait_exit [SECONDS]: waits for the program started last, its exit code then in TK_EXIT_CODE;
+# false when it is still running after SECONDS.
 tk_wait_exit() {
   local limit=${1:-30} i
   for i in $(seq 1 $((limit * 10))); do
-    kill -0 "$TK_PID" 2>/dev/null || { wait "$TK_PID" 2>/dev/null; return 0; }
+    kill -0 "$TK_PID" 2>/dev/null || { wait "$TK_PID" 2>/dev/null; TK_EXIT_CODE=$?; return 0; }
     sleep 0.1
   done
   return 1

@@ -10,8 +10,7 @@ tk_e2e_begin || exit 1
 tk_scenario pinview-pin-entry
 cp "$TK_DIST/Pinview.dll" "$TK_STANDINS/PinviewDemoHost.exe" "$PROGDIR/"
 tk_start "$PROGDIR" 'C:\TK560\PinviewDemoHost.exe' 'C:\TK560\Pinview.dll' 200
-for _ in $(seq 1 600); do kill -0 "$TK_PID" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$TK_PID" 2>/dev/null; then rc="still running after 60 s"; else wait "$TK_PID"; rc=$?; fi
+if tk_wait_exit 60; then rc=$TK_EXIT_CODE; else rc="still running after 60 s"; fi
 tk_check "pin entry: the host ends, every step as expected (exit code $rc)" test "$rc" = 0
 tr -d '\r' <"$SCENARIO_DIR/program.out" | iconv -f CP1252 -t UTF-8 >"$SCENARIO_DIR/steps.txt"
 cat >"$SCENARIO_DIR/expected-steps.txt" <<'STEPS'
